@@ -154,7 +154,8 @@ BOOL GetStateFolder(CString& strFolder)
     }
     while (strBase.size() > 1 && strBase.back() == '/')
         strBase.pop_back();
-    const CString strPath = Path::FromNative(strBase == "/" ? "/tagwright" : strBase + "/tagwright");
+    const CString strPath =
+        Path::FromNative(strBase == "/" ? "/tagwright" : strBase + "/tagwright");
     if (!OpenPrivateFolder(strPath))
         return FALSE;
     strFolder = strPath + u'/';

@@ -89,7 +89,7 @@ BOOL CFileEx::OpenFile(const CString& strPath, CFileException* pError)
         return TRUE;
     }
     m_strFailure = error.m_cause == CFileException::sharingViolation ? CString(FAILURE_IN_USE)
-                                                                    : error.GetErrorMessage();
+                                                                     : error.GetErrorMessage();
     if (pError)
         *pError = error;
     return FALSE;
@@ -107,6 +107,7 @@ ULONGLONG CFileEx::CheckWritable() const
         ThrowWithReason(CFileException::accessDenied, nErrAccessDenied, m_strFileName,
                         m_strFailure.IsEmpty() ? CString(FAILURE_READ_ONLY) : m_strFailure);
     CheckPathLeadsHere();
+    CheckNotInterrupted();
     const ULONGLONG nLength = GetLength();
     if (nLength >= nMaxFileLength)
         ThrowWithReason(CFileException::genericException, nErrTooLarge, m_strFileName,

@@ -122,6 +122,11 @@ public:
     // The open file's stamp. Throws CFileException.
     tagFILESTAMP GetFileStamp() const;
 
+    // Throws CFileException when a rewrite of this file in place was interrupted while this
+    // process ran: the file is put back as it was before that rewrite, and what was read from it
+    // is stale (FAILURE_SAVE_UNDONE). Every write of the tag library checks this first.
+    void CheckNotInterrupted() const;
+
     // TRUE when the file could only be opened by the read-only fallback; every write of the
     // tag library refuses while it is set.
     BOOL m_bReadOnly = FALSE;

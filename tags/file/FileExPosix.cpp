@@ -87,7 +87,8 @@ void WriteAt(int fd, const BYTE* p, size_t n, ULONGLONG nOffset, const CString& 
 {
     while (n > 0)
     {
-        const ssize_t r = ::pwrite(fd, p, std::min<size_t>(n, 1u << 30), static_cast<off_t>(nOffset));
+        const ssize_t r =
+            ::pwrite(fd, p, std::min<size_t>(n, 1u << 30), static_cast<off_t>(nOffset));
         if (r < 0)
         {
             if (errno == EINTR)
@@ -386,6 +387,12 @@ void CFileEx::CheckPathLeadsHere() const
         ThrowErrno(ESTALE, m_strFileName);
 }
 
+void CFileEx::CheckNotInterrupted() const
+{
+    CheckOpen();
+    CSaveJournal::CheckInterrupted(m_hFile, m_strFileName);
+}
+
 tagFILESTAMP CFileEx::GetFileStamp() const
 {
     CheckOpen();
@@ -497,8 +504,8 @@ void CFileEx::Rewrite(const tagREWRITE& plan)
     }
     // The new file must have the original's owner and group, or it is not the same file to
     // everyone; changing the owner first also finds out before anything is copied.
-    if (bFolderRefused || (state.fdTemp >= 0 &&
-                           ::fchown(state.fdTemp, stOriginal.st_uid, stOriginal.st_gid) != 0))
+    if (bFolderRefused ||
+        (state.fdTemp >= 0 && ::fchown(state.fdTemp, stOriginal.st_uid, stOriginal.st_gid) != 0))
     {
         pState.reset();
         RewriteInPlace(plan, strReal, nOldLength);
@@ -626,7 +633,8 @@ void CFileEx::RewriteInPlace(const tagREWRITE& plan, const std::string& strReal,
         {
             for (ULONGLONG nDone = 0; nDone < nCount;)
             {
-                const size_t nPart = static_cast<size_t>(std::min<ULONGLONG>(nCount - nDone, nBlockSize));
+                const size_t nPart =
+                    static_cast<size_t>(std::min<ULONGLONG>(nCount - nDone, nBlockSize));
                 journal.ReadOld(nFrom + nDone, pBuffer.get(), nPart);
                 put(pBuffer.get(), nPart);
                 nDone += nPart;

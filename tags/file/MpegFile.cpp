@@ -198,6 +198,7 @@ BOOL CMpegFile::WriteTags(UINT nFlags)
     if ((nFlags & TAG_ID3V2) && IsID3v2Overlong())
         return Refuse(FAILURE_TAG_OVERLONG);
     CheckPathLeadsHere();
+    CheckNotInterrupted();
 
     const bool bID3v2 = (nFlags & TAG_ID3V2) != 0;
     const bool bID3v1 = (nFlags & TAG_ID3V1) != 0;
@@ -352,6 +353,7 @@ BOOL CMpegFile::DeleteTags(UINT nFlags)
     if ((nFlags & TAG_ID3V2) && IsID3v2Overlong())
         return Refuse(FAILURE_TAG_OVERLONG);
     CheckPathLeadsHere();
+    CheckNotInterrupted();
     if ((nFlags & TAG_ID3V2) && (nFlags & TAG_ID3V1) && m_bHasID3v2 && m_bHasID3v1)
     {
         // One rewrite for both, as in SaveTags.

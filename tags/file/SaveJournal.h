@@ -43,12 +43,15 @@ struct tagFILERANGE
 class CSaveJournal
 {
 public:
+    // Before any write to the open file fdFile: a journal that an interrupted rewrite of the
+    // same file left (while this process ran already) is discarded when damaged; otherwise its
+    // bytes are put back and the write refused (FAILURE_SAVE_UNDONE), since what the caller read
+    // is not what the file held. Throws CFileException.
+    static void CheckInterrupted(int fdFile, const CString& strPath);
+
     // Writes the journal of the ranges of the open file fdFile (at strRealPath, nOldLength
     // bytes long, to become nNewLength bytes long) and makes it durable; step is called after
-    // each write, flush and rename. A journal an interrupted rewrite of the same file left is
-    // dealt with first: discarded when damaged; otherwise its bytes are put back and the rewrite
-    // refused (FAILURE_SAVE_UNDONE), since what the caller read is not what the file held.
-    // Throws CFileException, with the file untouched.
+    // each write, flush and rename. Throws CFileException, with the file untouched.
     CSaveJournal(int fdFile, const CString& strPath, const std::string& strRealPath,
                  ULONGLONG nOldLength, ULONGLONG nNewLength,
                  const std::vector<tagFILERANGE>& arrRanges, std::function<void()> step);

@@ -84,7 +84,8 @@ void WriteAt(int fd, const BYTE* p, size_t n, ULONGLONG nOffset, const CString& 
 {
     while (n > 0)
     {
-        const ssize_t r = ::pwrite(fd, p, std::min<size_t>(n, 1u << 30), static_cast<off_t>(nOffset));
+        const ssize_t r =
+            ::pwrite(fd, p, std::min<size_t>(n, 1u << 30), static_cast<off_t>(nOffset));
         if (r < 0)
         {
             if (errno == EINTR)
@@ -279,7 +280,8 @@ std::string JournalName(ULONGLONG nDevice, ULONGLONG nInode)
 {
     char szName[64] = {};
     std::snprintf(szName, sizeof(szName), "%016llx-%016llx",
-                  static_cast<unsigned long long>(nDevice), static_cast<unsigned long long>(nInode));
+                  static_cast<unsigned long long>(nDevice),
+                  static_cast<unsigned long long>(nInode));
     return szName;
 }
 
@@ -422,6 +424,36 @@ int RecoverInterruptedSaves()
 
 // --- CSaveJournal ---
 
+void CSaveJournal::CheckInterrupted(int fdFile, const CString& strPath)
+{
+    struct stat st = {};
+    if (::fstat(fdFile, &st) != 0)
+        ThrowErrno(errno, strPath);
+    const std::string strName =
+        JournalName(static_cast<ULONGLONG>(st.st_dev), static_cast<ULONGLONG>(st.st_ino)) +
+        szJournalEnd;
+    for (const std::string& strFolder : JournalFolders())
+    {
+        CDescriptor folder(::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() < 0)
+            continue;
+        CDescriptor old(
+            ::openat(folder.Get(), strName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (old.Get() < 0)
+            continue;
+        if (!Lock(old.Get()))
+            ThrowReason(EBUSY, strPath, FAILURE_IN_USE);
+        tagJOURNAL entry;
+        if (ReadJournal(old.Get(), entry) && entry.FitsLength(static_cast<ULONGLONG>(st.st_size)))
+        {
+            ApplyJournal(old.Get(), entry.arrParts, entry.nOldLength, fdFile, strPath);
+            RemoveEntry(folder.Get(), strName);
+            ThrowReason(ESTALE, strPath, FAILURE_SAVE_UNDONE);
+        }
+        RemoveEntry(folder.Get(), strName);
+    }
+}
+
 CSaveJournal::CSaveJournal(int fdFile, const CString& strPath, const std::string& strRealPath,
                            ULONGLONG nOldLength, ULONGLONG nNewLength,
                            const std::vector<tagFILERANGE>& arrRanges, std::function<void()> step)
@@ -433,30 +465,7 @@ CSaveJournal::CSaveJournal(int fdFile, const CString& strPath, const std::string
     m_strName = JournalName(static_cast<ULONGLONG>(st.st_dev), static_cast<ULONGLONG>(st.st_ino)) +
                 szJournalEnd;
     const std::string strTemp = m_strName + szTempEnd;
-
-    // What an interrupted rewrite of this file left, in any of the folders.
     const std::vector<std::string> arrFolders = JournalFolders();
-    for (const std::string& strFolder : arrFolders)
-    {
-        CDescriptor folder(::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.Get() < 0)
-            continue;
-        CDescriptor old(::openat(folder.Get(), m_strName.c_str(),
-                                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (old.Get() < 0)
-            continue;
-        if (!Lock(old.Get()))
-            ThrowReason(EBUSY, strPath, FAILURE_IN_USE);
-        tagJOURNAL entry;
-        if (ReadJournal(old.Get(), entry) &&
-            entry.FitsLength(static_cast<ULONGLONG>(st.st_size)))
-        {
-            ApplyJournal(old.Get(), entry.arrParts, entry.nOldLength, fdFile, strPath);
-            RemoveEntry(folder.Get(), m_strName);
-            ThrowReason(ESTALE, strPath, FAILURE_SAVE_UNDONE);
-        }
-        RemoveEntry(folder.Get(), m_strName);
-    }
 
     // The first folder that takes the journal.
     for (const std::string& strFolder : arrFolders)
@@ -564,8 +573,7 @@ void CSaveJournal::ReadOld(ULONGLONG nOffset, BYTE* pData, size_t nCount) const
     while (nCount > 0)
     {
         const auto it = std::find_if(m_arrKept.begin(), m_arrKept.end(),
-                                     [nOffset](const tagKEPT& kept)
-                                     {
+                                     [nOffset](const tagKEPT& kept) {
                                          return nOffset >= kept.range.nOffset &&
                                                 nOffset < kept.range.nOffset + kept.range.nLength;
                                      });
