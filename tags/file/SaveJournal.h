@@ -60,6 +60,8 @@ public:
     CSaveJournal(const CSaveJournal&) = delete;
     CSaveJournal& operator=(const CSaveJournal&) = delete;
 
+    // Writes nCount new bytes at nOffset of the file. Throws CFileException.
+    void Write(const BYTE* pData, size_t nCount, ULONGLONG nOffset) const;
     // Reads nCount old bytes from nOffset of the file, which lie in the kept ranges. Throws
     // CFileException.
     void ReadOld(ULONGLONG nOffset, BYTE* pData, size_t nCount) const;
