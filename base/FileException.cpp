@@ -115,6 +115,8 @@ int CFileException::OsErrorToException(LONG lOsError)
 
 CString CFileException::GetErrorMessage() const
 {
+    if (!m_strReason.IsEmpty())
+        return m_strReason;
     if (m_lOsError > 0)
     {
         wchar_t* pszText = nullptr;
@@ -199,6 +201,8 @@ namespace
 
 CString CFileException::GetErrorMessage() const
 {
+    if (!m_strReason.IsEmpty())
+        return m_strReason;
     if (m_lOsError > 0)
     {
         char szBuffer[256] = {};

@@ -37,7 +37,8 @@ public:
     static int OsErrorToException(LONG lOsError);
     [[noreturn]] static void ThrowOsError(LONG lOsError, const CString& strFileName = CString());
 
-    // The OS error text (strerror), or a text for the cause when no OS error is known.
+    // The reason when one was given, else the OS error text (strerror), else a text for the
+    // cause.
     CString GetErrorMessage() const;
     // The framework's form: copies the text, cut to fit nMaxError units with its terminator.
     BOOL GetErrorMessage(char16_t* pszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const;
@@ -47,6 +48,9 @@ public:
     int m_cause = none;
     LONG m_lOsError = -1;
     CString m_strFileName;
+    // The thrower's own words for the failure where the system's text would mislead (a file
+    // refused for its size, say); empty for the system's text.
+    CString m_strReason;
 
 private:
     mutable std::string m_strWhat; // UTF-8 form of the message for what()

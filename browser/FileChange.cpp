@@ -64,6 +64,14 @@ void AddMessage(CDiagnosticMessages* pDiag, UINT nID, const CString& strPath)
         pDiag->AddMessage(Res::FormatResourceString(nID, strPath));
 }
 
+void AddWriteFailure(CDiagnosticMessages* pDiag, const CString& strPath, const CString& strCause)
+{
+    if (pDiag)
+        pDiag->AddMessage(Res::FormatWriteFailure(strPath, strCause));
+}
+
+constexpr char16_t szKeptBytesLost[] = u"What Undo kept of the file could not be read back.";
+
 } // namespace
 
 struct CFileChange::tagKEPTBYTES
@@ -307,7 +315,7 @@ BOOL CFileChange::UndoTags(tagFILEENTRY& entry, CDiagnosticMessages* pDiag,
     }
     if (file.m_bReadOnly)
     {
-        AddMessage(pDiag, Res::IDS_FAILED_WRITING_FILE, entry.strPath);
+        AddWriteFailure(pDiag, entry.strPath, file.GetFailureText());
         return FALSE;
     }
     try
@@ -329,7 +337,7 @@ BOOL CFileChange::UndoTags(tagFILEENTRY& entry, CDiagnosticMessages* pDiag,
         Bytes oldTail;
         if (!Load(entry.head, oldHead) || !Load(entry.tail, oldTail))
         {
-            AddMessage(pDiag, Res::IDS_FAILED_WRITING_FILE, entry.strPath);
+            AddWriteFailure(pDiag, entry.strPath, CString(szKeptBytesLost));
             return FALSE;
         }
         const UINT nOldHead = static_cast<UINT>(oldHead.size());
@@ -343,6 +351,7 @@ BOOL CFileChange::UndoTags(tagFILEENTRY& entry, CDiagnosticMessages* pDiag,
             if (oldTail != newTail)
             {
                 file.CheckPathLeadsHere();
+                file.CheckNotInterrupted();
                 file.Seek(static_cast<LONGLONG>(nLength - entry.nNewTail), CFile::begin);
                 if (!oldTail.empty())
                     file.Write(oldTail.data(), static_cast<UINT>(oldTail.size()));
@@ -362,14 +371,14 @@ BOOL CFileChange::UndoTags(tagFILEENTRY& entry, CDiagnosticMessages* pDiag,
         stampNow = file.GetFileStamp();
         return TRUE;
     }
-    catch (const CFileException&)
+    catch (const CFileException& e)
     {
-        AddMessage(pDiag, Res::IDS_FAILED_WRITING_FILE, entry.strPath);
+        AddWriteFailure(pDiag, entry.strPath, e.GetErrorMessage());
         return FALSE;
     }
     catch (const std::bad_alloc&)
     {
-        AddMessage(pDiag, Res::IDS_FAILED_WRITING_FILE, entry.strPath);
+        AddWriteFailure(pDiag, entry.strPath, CString(Tags::FAILURE_NO_MEMORY));
         return FALSE;
     }
 }

@@ -258,11 +258,17 @@ bool OpenForReading(CFile& file, const CString& strPath)
 }
 
 // Writes all bytes to a new (or truncated) file; false on any failure.
-bool WriteWholeFile(const CString& strPath, std::string_view bytes)
+// pstrCause, when given, receives why it failed.
+bool WriteWholeFile(const CString& strPath, std::string_view bytes, CString* pstrCause = nullptr)
 {
     CFile file;
-    if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+    CFileException error;
+    if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+    {
+        if (pstrCause)
+            *pstrCause = error.GetErrorMessage();
         return false;
+    }
     try
     {
         size_t nDone = 0;
@@ -274,9 +280,11 @@ bool WriteWholeFile(const CString& strPath, std::string_view bytes)
         }
         file.Close();
     }
-    catch (const CFileException&)
+    catch (const CFileException& e)
     {
         file.Abort();
+        if (pstrCause)
+            *pstrCause = e.GetErrorMessage();
         return false;
     }
     return true;
@@ -376,18 +384,24 @@ std::string BuildPlaylist(const CString& strPlaylistPath,
 
 BOOL CreatePlaylist(const CString& strPlaylistPath,
                     const std::vector<const CFileAssocData*>& arrRecords, BOOL bWriteFullPath,
-                    BOOL bWriteExtInfo)
+                    BOOL bWriteExtInfo, CString* pstrCause)
 {
     if (GetPlaylistFolder(strPlaylistPath).IsEmpty())
+    {
+        if (pstrCause)
+            *pstrCause = CFileException(CFileException::badPath).GetErrorMessage();
         return FALSE;
+    }
     return WriteWholeFile(strPlaylistPath,
-                          BuildPlaylist(strPlaylistPath, arrRecords, bWriteFullPath, bWriteExtInfo))
+                          BuildPlaylist(strPlaylistPath, arrRecords, bWriteFullPath, bWriteExtInfo),
+                          pstrCause)
                ? TRUE
                : FALSE;
 }
 
 BOOL CreatePlaylist(const CFileList& list, const CString& strPlaylistPath, BOOL bAllFiles,
-                    const std::vector<int>& arrSelected, BOOL bWriteFullPath, BOOL bWriteExtInfo)
+                    const std::vector<int>& arrSelected, BOOL bWriteFullPath, BOOL bWriteExtInfo,
+                    CString* pstrCause)
 {
     std::vector<const CFileAssocData*> arrRecords;
     if (bAllFiles)
@@ -408,7 +422,7 @@ BOOL CreatePlaylist(const CFileList& list, const CString& strPlaylistPath, BOOL 
         for (const int n : arrItems)
             arrRecords.push_back(list.GetRecord(n));
     }
-    return CreatePlaylist(strPlaylistPath, arrRecords, bWriteFullPath, bWriteExtInfo);
+    return CreatePlaylist(strPlaylistPath, arrRecords, bWriteFullPath, bWriteExtInfo, pstrCause);
 }
 
 // --- Reading ---

@@ -42,15 +42,16 @@ struct tagPLAYLISTOPTIONS
 };
 
 // Creates (or truncates) the playlist and writes BuildPlaylist's bytes. FALSE when the path has
-// no folder or the file cannot be created or written; the window then shows string 145 with the
-// path (error icon).
+// no folder or the file cannot be created or written, with the cause in pstrCause when given;
+// the window then shows string 145 with the path and the cause (error icon).
 BOOL CreatePlaylist(const CString& strPlaylistPath,
                     const std::vector<const CFileAssocData*>& arrRecords, BOOL bWriteFullPath,
-                    BOOL bWriteExtInfo);
+                    BOOL bWriteExtInfo, CString* pstrCause = nullptr);
 // The same for the items of the list: every item with bAllFiles, else the items whose indexes
 // are in arrSelected (any order; duplicates and bad indexes ignored), in list order.
 BOOL CreatePlaylist(const CFileList& list, const CString& strPlaylistPath, BOOL bAllFiles,
-                    const std::vector<int>& arrSelected, BOOL bWriteFullPath, BOOL bWriteExtInfo);
+                    const std::vector<int>& arrSelected, BOOL bWriteFullPath, BOOL bWriteExtInfo,
+                    CString* pstrCause = nullptr);
 
 // --- Reading ---
 

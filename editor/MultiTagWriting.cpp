@@ -165,6 +165,7 @@ FILE_WRITE_RESULT WriteOpenFile(CMpegFile& file, const CActionList& actions,
     catch (const std::exception&)
     {
         // Memory running out while copying frames: this file is left alone, the batch goes on.
+        file.SetFailure(CString(Tags::FAILURE_NO_MEMORY));
         return FILE_SAVE_FAILED;
     }
     if (!WriteFileTags(file, options.bWriteID3v1, options.bWriteID3v2, options.nWriteVersion,
@@ -180,6 +181,7 @@ struct tagWRITTEN
     FILE_WRITE_RESULT result = FILE_WRITTEN;
     std::unique_ptr<CMpegFile> pFile; // while its rewrite waits
     int nUndoKey = -1;
+    CString strCause; // of a failed save
 };
 
 void ReportWritten(std::vector<tagWRITTEN>& arrWritten, Tags::CRewriteBatch& batch,
@@ -191,12 +193,19 @@ void ReportWritten(std::vector<tagWRITTEN>& arrWritten, Tags::CRewriteBatch& bat
     {
         if (written.pFile &&
             std::find(arrFailed.begin(), arrFailed.end(), written.pFile.get()) != arrFailed.end())
+        {
             written.result = FILE_SAVE_FAILED;
+            written.strCause = written.pFile->GetFailureText();
+        }
         else if (written.pFile && pChange && written.nUndoKey >= 0)
             pChange->TagsWritten(written.nUndoKey, *written.pFile);
-        if (written.result != FILE_WRITTEN && pDiag)
-            pDiag->AddMessage(Res::FormatResourceString(GetWriteFailureMessage(written.result),
-                                                        arrFiles[written.nIndex]));
+        if (written.result == FILE_WRITTEN || !pDiag)
+            continue;
+        const CString& strPath = arrFiles[written.nIndex];
+        pDiag->AddMessage(
+            written.result == FILE_SAVE_FAILED
+                ? Res::FormatWriteFailure(strPath, written.strCause)
+                : Res::FormatResourceString(GetWriteFailureMessage(written.result), strPath));
     }
     arrWritten.clear();
 }
@@ -279,6 +288,7 @@ BOOL WriteTagsToFiles(const std::vector<CString>& arrFiles, const FileChangesPro
             written.nUndoKey = pChange ? pChange->KeepTags(*pFile) : -1;
             written.result =
                 WriteOpenFile(*pFile, *changes.pActions, *changes.pValues, options, pExpected);
+            written.strCause = pFile->GetFailureText();
             if (pFile->IsRewriteWaiting())
                 written.pFile = std::move(pFile);
             else if (written.result == FILE_WRITTEN && written.nUndoKey >= 0)

@@ -75,7 +75,8 @@ UINT GetWriteFailureMessage(FILE_WRITE_RESULT result);
 
 // OK's loop over the files in order, inside the busy state: before each file the cancel request
 // is polled and the status text names the file (string 131); a file that fails adds its message
-// with its path to pDiag and the loop goes on. Returns FALSE when Esc stopped it: the files
+// with its path (and for string 145 the cause, Res::FormatWriteFailure) to pDiag and the loop
+// goes on. Returns FALSE when Esc stopped it: the files
 // before stay written, the rest are not touched. pStamps, when given, holds each file's stamp
 // as the editor read it, in the order of arrFiles. Files whose tags must grow are rewritten in
 // batches of up to REWRITE_BATCH_SIZE, flushed together; a file's failure is reported once its

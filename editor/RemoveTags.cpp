@@ -18,6 +18,7 @@ std::vector<CFileAssocData*> RemoveRecordTags(const std::vector<CFileAssocData*>
             continue;
         const CString strPath = pRecord->GetFullPath();
         BOOL bRemoved = FALSE;
+        CString strCause;
         {
             Tags::CMpegFile file(strPath, FALSE);
             const int nKey = pChange && file.m_hFile != INVALID_HANDLE_VALUE && nFlags != 0
@@ -26,11 +27,12 @@ std::vector<CFileAssocData*> RemoveRecordTags(const std::vector<CFileAssocData*>
             bRemoved = file.m_hFile != INVALID_HANDLE_VALUE && TryRemoveTags(file, nFlags);
             if (bRemoved && nKey >= 0)
                 pChange->TagsWritten(nKey, file);
+            strCause = file.GetFailureText();
         }
         if (!bRemoved)
         {
             if (pDiag)
-                pDiag->AddMessage(Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, strPath));
+                pDiag->AddMessage(Res::FormatWriteFailure(strPath, strCause));
             continue;
         }
         // A record whose file cannot be read again keeps its place with emptied fields.

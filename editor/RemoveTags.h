@@ -1,6 +1,6 @@
 // Remove Tag over the selected records: each file opened without its audio properties, the tags
 // the options select removed, its record read again. A file that cannot be changed adds string
-// 145 with its path to the collector and the batch goes on with the next.
+// 145 with its path and the cause to the collector and the batch goes on with the next.
 #pragma once
 
 #include "base/Types.h"

@@ -50,7 +50,8 @@ BOOL TrySaveTags(CMpegFile& file, UINT nFlags)
     }
     catch (const std::exception&)
     {
-        // CFileException and std::bad_alloc above all; the container has undone its step.
+        // CFileException and std::bad_alloc above all; the container has undone its step and
+        // noted the cause.
         return FALSE;
     }
 }
@@ -63,7 +64,7 @@ BOOL TryRemoveTags(CMpegFile& file, UINT nFlags)
     }
     catch (const std::exception&)
     {
-        // CFileException and std::bad_alloc above all; the container has undone its step.
+        // As for TrySaveTags.
         return FALSE;
     }
 }

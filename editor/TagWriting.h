@@ -40,7 +40,8 @@ void PrepareID3v2ForWriting(Tags::ID3v2Tag::CID3v2& tag, int nWriteVersion, int 
 
 // SaveTags / RemoveTags of the file with these flags. FALSE when they report failure and when
 // the file layer throws (a write error, a file removed or replaced since it was opened, memory
-// running out); the container leaves the file as it was in every such case.
+// running out); the container leaves the file as it was in every such case, and its
+// GetFailureText tells why.
 BOOL TrySaveTags(Tags::CMpegFile& file, UINT nFlags);
 BOOL TryRemoveTags(Tags::CMpegFile& file, UINT nFlags);
 

@@ -106,4 +106,12 @@ CString FormatResourceString(UINT nID, const CString& str1, const CString& str2)
     return strResult;
 }
 
+CString FormatWriteFailure(const CString& strPath, const CString& strCause)
+{
+    CString strText = FormatResourceString(IDS_FAILED_WRITING_FILE, strPath);
+    if (!strCause.IsEmpty())
+        strText += u'\n' + strCause;
+    return strText;
+}
+
 } // namespace Res

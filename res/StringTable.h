@@ -56,4 +56,8 @@ CString LoadResourceString(UINT nID);
 // The text with "%1" and "%2" replaced by the arguments.
 CString FormatResourceString(UINT nID, const CString& str1, const CString& str2 = CString());
 
+// String 145 with the path, and the cause of the failure (the system's or the tag library's
+// words) on a second line when one is known. Every report of a failed write uses it.
+CString FormatWriteFailure(const CString& strPath, const CString& strCause);
+
 } // namespace Res

@@ -23,6 +23,7 @@
 #include "browser/Playlist.h"
 #include "browser/ui/QtString.h"
 #include "res/StringTable.h"
+#include "tags/file/SaveJournal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -163,6 +164,9 @@ int CApp::Run(int& argc, char** argv)
     CStringArray args;
     for (int i = 1; i < argc; ++i)
         args.push_back(Path::FromNative(argv[i]));
+
+    // A save in place that a killed run left half done is put back before any file is read.
+    Tags::RecoverInterruptedSaves();
 
     int nResult = 0;
     if (!InitInstance(args))

@@ -92,13 +92,14 @@ BOOL CFileView::CreatePlaylist(const CString& strPath, BOOL bAllFiles)
     const tagPLAYLISTOPTIONS options =
         m_getPlaylistOptions ? m_getPlaylistOptions() : tagPLAYLISTOPTIONS();
     BOOL bWritten = FALSE;
+    CString strCause;
     {
         CWaitCursor wait;
         bWritten = ::CreatePlaylist(m_list, strPath, bAllFiles, GetSelectedRows(),
-                                    options.bWriteFullPath, options.bWriteExtInfo);
+                                    options.bWriteFullPath, options.bWriteExtInfo, &strCause);
     }
     if (!bWritten)
-        ShowError(Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, strPath));
+        ShowError(Res::FormatWriteFailure(strPath, strCause));
     return bWritten;
 }
 

@@ -67,7 +67,7 @@ public:
 
     // --- Playlists (see browser/Playlist.h) ---
     // Writes every item, or the selected ones, as a playlist, with the playlist options of the
-    // program; on failure string 145 in a message box, and FALSE.
+    // program; on failure string 145 with the cause in a message box, and FALSE.
     BOOL CreatePlaylist(const CString& strPath, BOOL bAllFiles);
 
     // --- Items ---

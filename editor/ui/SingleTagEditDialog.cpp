@@ -125,8 +125,7 @@ void CSingleTagEditDialog::OnOK()
     if (!WriteFileTags(*m_pFile, options.bWriteID3v1, options.bWriteID3v2, options.nWriteVersion,
                        options.nTextEncoding))
     {
-        ShowMessage(
-            ToQString(Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, m_strFilePath)));
+        ShowMessage(ToQString(Res::FormatWriteFailure(m_strFilePath, m_pFile->GetFailureText())));
         return;
     }
     if (nKey >= 0)

@@ -46,16 +46,52 @@ constexpr LONG nErrInvalid = EINVAL;
 
 } // namespace
 
+namespace
+{
+
+// Why the open for writing failed, when the file still opened for reading.
+CString DescribeWriteRefusal(const CFileException& e)
+{
+    switch (e.m_cause)
+    {
+    case CFileException::accessDenied:
+        return CString(FAILURE_READ_ONLY);
+    case CFileException::sharingViolation:
+    case CFileException::lockViolation:
+        return CString(FAILURE_IN_USE);
+    default:
+        return e.GetErrorMessage();
+    }
+}
+
+[[noreturn]] void ThrowWithReason(int nCause, LONG lOsError, const CString& strPath,
+                                  const CString& strReason)
+{
+    CFileException e(nCause, lOsError, strPath);
+    e.m_strReason = strReason;
+    throw e;
+}
+
+} // namespace
+
 BOOL CFileEx::OpenFile(const CString& strPath, CFileException* pError)
 {
     m_bReadOnly = FALSE;
-    if (Open(strPath, modeReadWrite | shareCompat | typeBinary, pError))
+    m_strFailure.Empty();
+    CFileException error;
+    if (Open(strPath, modeReadWrite | shareCompat | typeBinary, &error))
         return TRUE;
-    if (Open(strPath, modeRead | shareDenyWrite | typeBinary, pError))
+    const CString strWriteRefusal = DescribeWriteRefusal(error);
+    if (Open(strPath, modeRead | shareDenyWrite | typeBinary, &error))
     {
         m_bReadOnly = TRUE;
+        m_strFailure = strWriteRefusal;
         return TRUE;
     }
+    m_strFailure = error.m_cause == CFileException::sharingViolation ? CString(FAILURE_IN_USE)
+                                                                     : error.GetErrorMessage();
+    if (pError)
+        *pError = error;
     return FALSE;
 }
 
@@ -68,11 +104,14 @@ ULONGLONG CFileEx::CheckWritable() const
 {
     CheckOpen();
     if (m_bReadOnly)
-        throw CFileException(CFileException::accessDenied, nErrAccessDenied, m_strFileName);
+        ThrowWithReason(CFileException::accessDenied, nErrAccessDenied, m_strFileName,
+                        m_strFailure.IsEmpty() ? CString(FAILURE_READ_ONLY) : m_strFailure);
     CheckPathLeadsHere();
+    CheckNotInterrupted();
     const ULONGLONG nLength = GetLength();
     if (nLength >= nMaxFileLength)
-        throw CFileException(CFileException::genericException, nErrTooLarge, m_strFileName);
+        ThrowWithReason(CFileException::genericException, nErrTooLarge, m_strFileName,
+                        CString(FAILURE_FILE_TOO_LARGE));
     return nLength;
 }
 
@@ -83,7 +122,8 @@ void CFileEx::ReplaceHead(const BYTE* pData, UINT nNewLength, UINT nOldLength)
         throw CFileException(CFileException::genericException, nErrInvalid, m_strFileName);
     const ULONGLONG nOldHead = std::min<ULONGLONG>(nOldLength, nLength);
     if (nNewLength + (nLength - nOldHead) >= nMaxFileLength)
-        throw CFileException(CFileException::genericException, nErrTooLarge, m_strFileName);
+        ThrowWithReason(CFileException::genericException, nErrTooLarge, m_strFileName,
+                        CString(FAILURE_RESULT_TOO_LARGE));
 
     if (nNewLength == nOldLength)
     {
@@ -132,7 +172,8 @@ void CFileEx::ReplaceHeadAndTail(const BYTE* pHead, UINT nNewHead, UINT nOldHead
         throw CFileException(CFileException::genericException, nErrInvalid, m_strFileName);
     const ULONGLONG nMiddle = nLength - nOldHead - nOldTail;
     if (static_cast<ULONGLONG>(nNewHead) + nMiddle + nNewTail >= nMaxFileLength)
-        throw CFileException(CFileException::genericException, nErrTooLarge, m_strFileName);
+        ThrowWithReason(CFileException::genericException, nErrTooLarge, m_strFileName,
+                        CString(FAILURE_RESULT_TOO_LARGE));
     tagREWRITE plan;
     plan.pHead = pHead;
     plan.nHeadLength = nNewHead;
@@ -184,8 +225,9 @@ std::vector<CFileEx*> CRewriteBatch::Commit()
         {
             pFile->CommitWaiting();
         }
-        catch (const CFileException&)
+        catch (const CFileException& e)
         {
+            pFile->SetFailure(e);
             arrFailed.push_back(pFile);
         }
     }

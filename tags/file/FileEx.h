@@ -4,6 +4,7 @@
 
 #include "base/File.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,24 @@ struct tagFILESTAMP
 
     bool operator==(const tagFILESTAMP&) const = default;
 };
+
+// The tag library's own words for why a write failed or was refused, where the system's text
+// would mislead or there is none. They follow string 145 in the reports.
+inline constexpr char16_t FAILURE_READ_ONLY[] = u"The file is read-only.";
+inline constexpr char16_t FAILURE_IN_USE[] = u"The file is in use by another program.";
+inline constexpr char16_t FAILURE_FILE_TOO_LARGE[] = u"The file is 4 GB or larger.";
+inline constexpr char16_t FAILURE_RESULT_TOO_LARGE[] = u"The file would become 4 GB or larger.";
+inline constexpr char16_t FAILURE_TAG_TOO_LARGE[] = u"The tag is too large to be written.";
+inline constexpr char16_t FAILURE_TAG_OVERLONG[] =
+    u"The file's ID3v2 tag claims to be longer than the file; it is left alone.";
+inline constexpr char16_t FAILURE_TAG_UNREADABLE[] =
+    u"A tag of the file could not be read; it is left alone.";
+inline constexpr char16_t FAILURE_NO_MEMORY[] = u"There is not enough memory.";
+inline constexpr char16_t FAILURE_NO_JOURNAL[] =
+    u"There is no private folder for the journal that keeps the file safe while it is saved.";
+inline constexpr char16_t FAILURE_SAVE_UNDONE[] =
+    u"An interrupted save had left the file half written; it was put back as it was before. "
+    u"Open it again.";
 
 class CFileEx;
 
@@ -74,8 +93,8 @@ public:
 
     // Replaces the first nOldLength bytes (at most the whole file) by the nNewLength bytes at
     // pData. Equal lengths write in place and touch nothing after the head; other lengths
-    // rewrite the file through a temporary file renamed over it, so a failure leaves the file as
-    // it was. Afterwards the position is just after the new head. Throws CFileException.
+    // rewrite the file (see Rewrite), so a failure leaves the file as it was. Afterwards the
+    // position is just after the new head. Throws CFileException.
     void ReplaceHead(const BYTE* pData, UINT nNewLength, UINT nOldLength);
 
     // Deletes nLength bytes at nPosition (clipped to the end of the file); what follows moves
@@ -84,8 +103,8 @@ public:
     void RemoveRange(ULONGLONG nPosition, UINT nLength);
 
     // Replaces the first nOldHead bytes by the nNewHead bytes at pHead and the last nOldTail
-    // bytes by the nNewTail bytes at pTail, in one rewrite through a temporary file: the file is
-    // either as it was or as it should be, also when the process dies midway. The two old ranges
+    // bytes by the nNewTail bytes at pTail, in one rewrite: the file is either as it was or as
+    // it should be, also when the process dies midway. The two old ranges
     // must not overlap. Afterwards the position is just after the new head. Throws
     // CFileException.
     void ReplaceHeadAndTail(const BYTE* pHead, UINT nNewHead, UINT nOldHead, const BYTE* pTail,
@@ -103,9 +122,25 @@ public:
     // The open file's stamp. Throws CFileException.
     tagFILESTAMP GetFileStamp() const;
 
+    // Throws CFileException when a rewrite of this file in place was interrupted while this
+    // process ran: the file is put back as it was before that rewrite, and what was read from it
+    // is stale (FAILURE_SAVE_UNDONE). Every write of the tag library checks this first.
+    void CheckNotInterrupted() const;
+
     // TRUE when the file could only be opened by the read-only fallback; every write of the
     // tag library refuses while it is set.
     BOOL m_bReadOnly = FALSE;
+
+    // Why the last write failed or why writes are refused (the open fell back to reading only,
+    // a tag could not be read), in words for the user: the library's own (FAILURE_...) or the
+    // system's text for its error. Empty when nothing failed.
+    const CString& GetFailureText() const { return m_strFailure; }
+    void SetFailure(const CFileException& e) { m_strFailure = e.GetErrorMessage(); }
+    void SetFailure(const CString& strText) { m_strFailure = strText; }
+
+    // Called with its number (from 1) after each write, flush and rename of a rewrite in place
+    // with its journal, so that a test can stop the process at every step.
+    std::function<void(int nStep)> m_onJournalStep;
 
     // When set, a rewrite waits in the batch instead of replacing the original at once (only
     // where the system lets the batch do better; elsewhere it completes at once). While it
@@ -135,7 +170,13 @@ private:
     };
     // Writes the new file beside the original, renames it over the original and works on it from
     // then on. Temporary files that killed rewrites of the same file left are removed first.
+    // Where the new file could not keep the file's identity (its other links, an owner or group
+    // that this user cannot give it, extended attributes it cannot take, a folder this user may
+    // not write), the file is rewritten in place instead, behind a journal of the bytes it
+    // overwrites (see SaveJournal.h).
     void Rewrite(const tagREWRITE& plan);
+    // The rewrite in place; strReal is the file's real path, nOldLength its length.
+    void RewriteInPlace(const tagREWRITE& plan, const std::string& strReal, ULONGLONG nOldLength);
 
     // A rewrite that has written its new file and waits for its batch.
     struct tagWAITING;
@@ -148,6 +189,8 @@ private:
     void CommitWaiting();
     // Makes the renames in a folder durable; failures change nothing that could be undone.
     static void SyncFolder(const CString& strFolder);
+
+    CString m_strFailure;
 };
 
 } // namespace Tags

@@ -1,10 +1,11 @@
 // The rewrite of a file on POSIX systems: a temporary file beside it that takes its place by a
-// rename.
+// rename, or, where that would change the file's identity, a rewrite in place behind a journal.
 #ifndef _WIN32
 
 #include "tags/file/FileEx.h"
 
 #include "base/Path.h"
+#include "tags/file/SaveJournal.h"
 
 #include <algorithm>
 #include <memory>
@@ -82,17 +83,17 @@ ULONGLONG CopyRange(int fdFrom, ULONGLONG nOffset, ULONGLONG nCount, int fdTo, B
     return nDone;
 }
 
-// Extended attributes (ACLs among them) go with the content; those the system does not let us
-// set are left behind.
-void CopyExtendedAttributes(int fdFrom, int fdTo)
+// Extended attributes (ACLs among them) go with the content. False when one the original has
+// could not be set on the new file.
+bool CopyExtendedAttributes(int fdFrom, int fdTo)
 {
     const ssize_t nList = ::flistxattr(fdFrom, nullptr, 0);
     if (nList <= 0)
-        return;
+        return nList == 0 || errno == ENOTSUP || errno == EOPNOTSUPP;
     std::string names(static_cast<size_t>(nList), '\0');
     const ssize_t nGot = ::flistxattr(fdFrom, names.data(), names.size());
-    if (nGot <= 0)
-        return;
+    if (nGot < 0)
+        return false;
     names.resize(static_cast<size_t>(nGot));
     std::string value;
     for (size_t i = 0; i < names.size();)
@@ -106,8 +107,32 @@ void CopyExtendedAttributes(int fdFrom, int fdTo)
         const ssize_t nValue = ::fgetxattr(fdFrom, pszName, value.data(), value.size());
         if (nValue < 0)
             continue;
-        (void)::fsetxattr(fdTo, pszName, value.data(), static_cast<size_t>(nValue), 0);
+        if (::fsetxattr(fdTo, pszName, value.data(), static_cast<size_t>(nValue), 0) != 0)
+            return false;
     }
+    return true;
+}
+
+// Whether a new file in the file's place can be the same file to everyone: the file has no
+// other name, and this user may give the new file its owner and group.
+bool CanReplaceKeepingIdentity(const struct stat& st)
+{
+    if (st.st_nlink != 1)
+        return false;
+    const uid_t nUser = ::geteuid();
+    if (nUser == 0)
+        return true;
+    if (st.st_uid != nUser)
+        return false;
+    if (st.st_gid == ::getegid())
+        return true;
+    const int nGroups = ::getgroups(0, nullptr);
+    if (nGroups <= 0)
+        return false;
+    std::vector<gid_t> arrGroups(static_cast<size_t>(nGroups));
+    const int nGot = ::getgroups(nGroups, arrGroups.data());
+    return nGot > 0 && std::find(arrGroups.begin(), arrGroups.begin() + nGot, st.st_gid) !=
+                           arrGroups.begin() + nGot;
 }
 
 // Temporary names: ".<name>.tw<12 hex digits>.tmp", the name cut (at a character boundary) so
@@ -342,6 +367,12 @@ void CFileEx::CheckPathLeadsHere() const
         ThrowErrno(ESTALE, m_strFileName);
 }
 
+void CFileEx::CheckNotInterrupted() const
+{
+    CheckOpen();
+    CSaveJournal::CheckInterrupted(m_hFile, m_strFileName);
+}
+
 tagFILESTAMP CFileEx::GetFileStamp() const
 {
     CheckOpen();
@@ -402,7 +433,20 @@ void CFileEx::Rewrite(const tagREWRITE& plan)
     state.strFolder = strFolder;
     state.stOriginal = stOriginal;
     state.nNewPosition = plan.nNewPosition;
+    if (!CanReplaceKeepingIdentity(stOriginal))
+    {
+        pState.reset();
+        RewriteInPlace(plan, strReal, nOldLength);
+        return;
+    }
     state.fdFolder = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (state.fdFolder < 0 && errno == EACCES)
+    {
+        // A folder this user may not even read: no new file can go there.
+        pState.reset();
+        RewriteInPlace(plan, strReal, nOldLength);
+        return;
+    }
     if (state.fdFolder < 0)
         ThrowErrno(errno, m_strFileName);
     state.CheckSameFile(m_strFileName);
@@ -420,7 +464,8 @@ void CFileEx::Rewrite(const tagREWRITE& plan)
 
     std::mt19937_64 rng(RandomSeed());
     bool bShortName = false; // for file systems that allow shorter names than usual
-    for (int nTry = 0; nTry < 100 && state.fdTemp < 0; ++nTry)
+    bool bFolderRefused = false;
+    for (int nTry = 0; nTry < 100 && state.fdTemp < 0 && !bFolderRefused; ++nTry)
     {
         const std::string strTemp = TempName(bShortName ? std::string() : strName, rng);
         const int fd = ::openat(state.fdFolder, strTemp.c_str(),
@@ -432,8 +477,19 @@ void CFileEx::Rewrite(const tagREWRITE& plan)
         }
         else if (errno == ENAMETOOLONG && !bShortName)
             bShortName = true;
+        else if (errno == EACCES || errno == EPERM)
+            bFolderRefused = true; // a folder this user may not write
         else if (errno != EEXIST)
             ThrowErrno(errno, m_strFileName);
+    }
+    // The new file must have the original's owner and group, or it is not the same file to
+    // everyone; changing the owner first also finds out before anything is copied.
+    if (bFolderRefused ||
+        (state.fdTemp >= 0 && ::fchown(state.fdTemp, stOriginal.st_uid, stOriginal.st_gid) != 0))
+    {
+        pState.reset();
+        RewriteInPlace(plan, strReal, nOldLength);
+        return;
     }
     if (state.fdTemp < 0)
         ThrowErrno(EEXIST, m_strFileName);
@@ -461,12 +517,15 @@ void CFileEx::Rewrite(const tagREWRITE& plan)
         ThrowErrno(ESTALE, m_strFileName);
     WriteAll(state.fdTemp, plan.pEnd, plan.nEndLength, m_strFileName);
 
-    CopyExtendedAttributes(m_hFile, state.fdTemp);
-    // Owner first: changing it clears the set-id bits that the mode then restores.
-    if (::fchown(state.fdTemp, stOriginal.st_uid, stOriginal.st_gid) != 0)
-        (void)::fchown(state.fdTemp, static_cast<uid_t>(-1), stOriginal.st_gid);
-    if (::fchmod(state.fdTemp, stOriginal.st_mode & 07777) != 0)
-        ThrowErrno(errno, m_strFileName);
+    // After the content, whose writing would clear file capabilities and set-id bits; the
+    // mode last, as it is restored from the original's own.
+    if (!CopyExtendedAttributes(m_hFile, state.fdTemp) ||
+        ::fchmod(state.fdTemp, stOriginal.st_mode & 07777) != 0)
+    {
+        pState.reset();
+        RewriteInPlace(plan, strReal, nOldLength);
+        return;
+    }
 
     // Work on the new file from now on: its descriptor already holds the lock, so there is no
     // moment without one. The original stays open, and locked, until the commit.

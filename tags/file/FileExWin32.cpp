@@ -122,6 +122,12 @@ void CFileEx::CheckPathLeadsHere() const
     CheckOpen();
 }
 
+void CFileEx::CheckNotInterrupted() const
+{
+    // Nothing is rewritten in place here.
+    CheckOpen();
+}
+
 // A rewrite here completes at once: ReplaceFileW needs the new file flushed first, and the
 // durability of the replace is the file system's; nothing ever waits.
 struct CFileEx::tagWAITING

@@ -4,10 +4,12 @@
 #include "tags/id3v1/ID3v1.h"
 #include "tags/id3v2/ID3v2.h"
 #include "tags/id3v2/ID3v2Header.h"
+#include "tags/id3v2/SyncSafe.h"
 #include "tags/mpeg/MpegProperties.h"
 
 #include <cerrno>
 #include <new>
+#include <stdexcept>
 
 namespace Tags
 {
@@ -67,6 +69,8 @@ void CMpegFile::ReadTags(BOOL bReadProperties)
         m_pID3v1.reset();
         m_bHasID3v1 = FALSE;
         // Whether a block is there is unknown: a save could append a second one.
+        if (!m_bReadOnly)
+            SetFailure(CString(FAILURE_TAG_UNREADABLE));
         m_bReadOnly = TRUE;
     }
 
@@ -100,6 +104,8 @@ void CMpegFile::ForgetUnreadableID3v2()
     m_bHasID3v2 = FALSE;
     m_nID3v2Size = 0;
     // The tag is there but unknown: a save would put a second one before it, or cut it short.
+    if (!m_bReadOnly)
+        SetFailure(CString(FAILURE_TAG_UNREADABLE));
     m_bReadOnly = TRUE;
 }
 
@@ -122,9 +128,58 @@ CAudioProperties* CMpegFile::GetAudioProperties()
     return m_pProperties.get();
 }
 
-BOOL CMpegFile::CanWrite() const
+BOOL CMpegFile::Refuse(const char16_t* pszCause)
 {
-    return m_hFile != INVALID_HANDLE_VALUE && !m_bReadOnly && GetLength() < FOUR_GIB;
+    SetFailure(CString(pszCause));
+    return FALSE;
+}
+
+BOOL CMpegFile::CanWrite()
+{
+    // The open noted why it failed or fell back to reading only.
+    if (m_hFile == INVALID_HANDLE_VALUE || m_bReadOnly)
+    {
+        if (GetFailureText().IsEmpty())
+            SetFailure(CString(FAILURE_READ_ONLY));
+        return FALSE;
+    }
+    if (GetLength() >= FOUR_GIB)
+        return Refuse(FAILURE_FILE_TOO_LARGE);
+    SetFailure(CString());
+    return TRUE;
+}
+
+template <typename F> BOOL CMpegFile::NotingFailure(F write)
+{
+    try
+    {
+        return write();
+    }
+    catch (const CFileException& e)
+    {
+        SetFailure(e);
+        throw;
+    }
+    catch (const std::length_error&)
+    {
+        // A rendering beyond 4 GiB.
+        return Refuse(FAILURE_TAG_TOO_LARGE);
+    }
+    catch (const std::bad_alloc&)
+    {
+        SetFailure(CString(FAILURE_NO_MEMORY));
+        throw;
+    }
+}
+
+BOOL CMpegFile::SaveTags(UINT nFlags)
+{
+    return NotingFailure([this, nFlags] { return WriteTags(nFlags); });
+}
+
+BOOL CMpegFile::RemoveTags(UINT nFlags)
+{
+    return NotingFailure([this, nFlags] { return DeleteTags(nFlags); });
 }
 
 BOOL CMpegFile::IsID3v2Overlong() const
@@ -136,13 +191,14 @@ BOOL CMpegFile::IsID3v2Overlong() const
     return m_nID3v2Size > nBeforeBlock;
 }
 
-BOOL CMpegFile::SaveTags(UINT nFlags)
+BOOL CMpegFile::WriteTags(UINT nFlags)
 {
     if (!CanWrite())
         return FALSE;
     if ((nFlags & TAG_ID3V2) && IsID3v2Overlong())
-        return FALSE;
+        return Refuse(FAILURE_TAG_OVERLONG);
     CheckPathLeadsHere();
+    CheckNotInterrupted();
 
     const bool bID3v2 = (nFlags & TAG_ID3V2) != 0;
     const bool bID3v1 = (nFlags & TAG_ID3V1) != 0;
@@ -150,7 +206,12 @@ BOOL CMpegFile::SaveTags(UINT nFlags)
     const bool bWriteID3v1 = bID3v1 && m_pID3v1 && !m_pID3v1->IsEmpty();
     CRenderBuffer head;
     if (bWriteID3v2)
+    {
         m_pID3v2->Render(head);
+        // The header's size field holds 28 bits; a larger tag would be written cut.
+        if (head.GetLength() - ID3v2Tag::CHeader::HEADER_SIZE > ID3v2Tag::SYNCSAFE_MAX)
+            return Refuse(FAILURE_TAG_TOO_LARGE);
+    }
     const UINT nOldHead = m_bHasID3v2 ? m_nID3v2Size : 0;
     const bool bHeadMoves = bID3v2 && head.GetLength() != nOldHead;
     const bool bBlockChanges = bID3v1 && (bWriteID3v1 || m_bHasID3v1);
@@ -285,13 +346,14 @@ void CMpegFile::WriteID3v1()
     m_bHasID3v1 = TRUE;
 }
 
-BOOL CMpegFile::RemoveTags(UINT nFlags)
+BOOL CMpegFile::DeleteTags(UINT nFlags)
 {
     if (!CanWrite())
         return FALSE;
     if ((nFlags & TAG_ID3V2) && IsID3v2Overlong())
-        return FALSE;
+        return Refuse(FAILURE_TAG_OVERLONG);
     CheckPathLeadsHere();
+    CheckNotInterrupted();
     if ((nFlags & TAG_ID3V2) && (nFlags & TAG_ID3V1) && m_bHasID3v2 && m_bHasID3v1)
     {
         // One rewrite for both, as in SaveTags.

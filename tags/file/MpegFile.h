@@ -41,11 +41,12 @@ public:
     CAudioProperties* GetAudioProperties();
 
     // Write or remove the tags selected by nFlags (TAG_ID3V1, TAG_ID3V2). FALSE when no file is
-    // open, it is open read-only, it lies outside the 32-bit model, or the ID3v2 tag on disk
-    // runs into the ID3v1 block. A tag cut short by the end of the file is replaced or removed
-    // as far as it is there: up to the end of its last whole frame. A failing write throws
-    // CFileException and leaves the file as it was; so does a path that no longer leads to the
-    // file opened (deleted, replaced, its folder removed), before anything is written.
+    // open, it is open read-only, it lies outside the 32-bit model, the ID3v2 tag on disk runs
+    // into the ID3v1 block, or the new ID3v2 tag is larger than a tag can be. A tag cut short by
+    // the end of the file is replaced or removed as far as it is there: up to the end of its
+    // last whole frame. A failing write throws CFileException and leaves the file as it was; so
+    // does a path that no longer leads to the file opened (deleted, replaced, its folder
+    // removed), before anything is written. Either way GetFailureText tells why.
     BOOL SaveTags(UINT nFlags);
     BOOL RemoveTags(UINT nFlags);
 
@@ -57,8 +58,15 @@ private:
     void ReadTags(BOOL bReadProperties);
     // After an ID3v2 tag could not be read: no tag, and no writes that would go over it.
     void ForgetUnreadableID3v2();
-    // Whether writes may run: open, writable and within the model.
-    BOOL CanWrite() const;
+    // Whether writes may run: open, writable and within the model; else the failure is noted.
+    BOOL CanWrite();
+    // SaveTags and RemoveTags without noting their failures.
+    BOOL WriteTags(UINT nFlags);
+    BOOL DeleteTags(UINT nFlags);
+    // Runs a write, noting the cause of its failure; a tag too large to be rendered is refused.
+    template <typename F> BOOL NotingFailure(F write);
+    // Refuses a write with the cause.
+    BOOL Refuse(const char16_t* pszCause);
     // An ID3v2 tag that runs into the ID3v1 block (or past the end of the file): replacing or
     // removing it would take the block with it.
     BOOL IsID3v2Overlong() const;

@@ -26,6 +26,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -352,7 +353,8 @@ TEST_F(MultiTagWritingTest, AFileChangedSinceTheScanIsReportedAndLeftAlone)
                       u"'.\n\nMake sure the file exist in the specified path and not openned in "
                       u"the another program also check the user has read access right.",
                   u"Failed to writing file at '" + files[2] +
-                      u"'. Close the file that's open in another program.",
+                      u"'. Close the file that's open in another program.\n" +
+                      CString(Tags::FAILURE_IN_USE),
                   u"Failed to reading file at '" + files[3] +
                       u"'.\n\nMake sure the file exist in the specified path and not openned in "
                       u"the another program also check the user has read access right."}));
@@ -440,3 +442,40 @@ TEST_F(MultiTagWritingTest, GrowingTagsAreWrittenInBatchesAndFailuresKeepTheirOr
     for (const size_t i : {size_t(0), size_t(REWRITE_BATCH_SIZE), files.size() - 1})
         EXPECT_EQ(ReadFileBytes(fs::path(files[i].ToUtf8())), original);
 }
+
+#ifndef _WIN32
+TEST_F(MultiTagWritingTest, AFileWithASecondLinkStaysOneFileThroughTheBatchAndItsUndo)
+{
+    const std::vector<CString> files = {MakeFile("a.mp3", u"Own"), MakeFile("b.mp3", u"Own")};
+    const fs::path link = m_dir.PathOf("a-link.mp3");
+    ASSERT_EQ(::link(m_dir.PathOf("a.mp3").c_str(), link.c_str()), 0);
+    const Bytes original = ReadFileBytes(link);
+    struct stat before = {};
+    ASSERT_EQ(::stat(link.c_str(), &before), 0);
+    m_actions.AddAction(ACTION_SET, "COMM", NewComment("eng", CString(std::u16string(4000, u'x'))));
+    CTestBusy busy;
+    CUndoHistory history;
+    auto pChange = history.BeginChange(u"Edit Tag");
+    EXPECT_TRUE(WriteTagsToFiles(files, m_actions, GetFieldsToKeep(), tagTAGOPTIONS(), busy,
+                                 &m_diag, nullptr, pChange.get()));
+    history.AddChange(std::move(pChange));
+    EXPECT_EQ(m_diag.GetCount(), 0);
+    auto expectOneFile = [&]
+    {
+        struct stat now = {};
+        ASSERT_EQ(::stat(m_dir.PathOf("a.mp3").c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, before.st_ino);
+        EXPECT_EQ(now.st_nlink, 2u);
+        EXPECT_EQ(ReadFileBytes(link), ReadFileBytes(m_dir.PathOf("a.mp3")));
+    };
+    expectOneFile();
+    EXPECT_EQ(FrameIDs(files[0]), (std::vector<std::string>{"TIT2", "COMM"}));
+    EXPECT_EQ(FrameIDs(files[1]), (std::vector<std::string>{"TIT2", "COMM"}));
+
+    std::vector<tagUNDONEFILE> arrUndone;
+    EXPECT_TRUE(history.Undo(busy, nullptr, arrUndone));
+    EXPECT_EQ(arrUndone.size(), 2u);
+    expectOneFile();
+    EXPECT_EQ(ReadFileBytes(link), original);
+}
+#endif

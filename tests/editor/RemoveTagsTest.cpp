@@ -5,10 +5,13 @@
 #include "editor/RemoveTags.h"
 #include "editor/TagWriting.h"
 #include "res/StringTable.h"
+#include "tags/file/FileEx.h"
 
 #include "fixtures/FileBytes.h"
 #include "fixtures/TempDir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #ifndef _WIN32
@@ -81,10 +84,13 @@ TEST(RemoveTagsTest, AFileThatCannotBeChangedIsReportedAndTheOthersAreDone)
     ::close(fd);
     ASSERT_EQ(arrChanged, (std::vector<CFileAssocData*>{pFree.get()}));
     ASSERT_EQ(diag.GetCount(), 2);
+    // String 145, and on a second line why.
     EXPECT_EQ(diag.GetMessages()[0],
-              Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, dir.StrPathOf("gone.mp3")));
+              Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, dir.StrPathOf("gone.mp3")) +
+                  u"\n" + CString::FromUtf8(std::strerror(ENOENT)));
     EXPECT_EQ(diag.GetMessages()[1],
-              Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, dir.StrPathOf("locked.mp3")));
+              Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, dir.StrPathOf("locked.mp3")) +
+                  u"\n" + CString(Tags::FAILURE_IN_USE));
     EXPECT_EQ(ReadFileBytes(dir.PathOf("locked.mp3")), lockedBytes);
     EXPECT_EQ(pLocked->m_strTitle, CString(u"Title"));
     EXPECT_EQ(pFree->m_strTag, CString(u""));

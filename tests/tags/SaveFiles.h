@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,5 +72,46 @@ inline void SetTitle(Tags::CMpegFile& file, const CString& strTitle, int nEncodi
     if (nEncoding >= 0)
         pTag->m_nTextEncoding = static_cast<BYTE>(nEncoding);
 }
+
+#ifndef _WIN32
+// Points the program's state folder, where the journals of saves in place live, to a folder of
+// the test's own for as long as it exists.
+class CStateHome
+{
+public:
+    explicit CStateHome(const std::filesystem::path& folder)
+    {
+        if (const char* pszOld = std::getenv("XDG_STATE_HOME"))
+            m_strOld = pszOld;
+        std::filesystem::create_directories(folder);
+        ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+        m_journals = folder / "tagwright";
+    }
+    ~CStateHome()
+    {
+        if (m_strOld)
+            ::setenv("XDG_STATE_HOME", m_strOld->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+    CStateHome(const CStateHome&) = delete;
+    CStateHome& operator=(const CStateHome&) = delete;
+
+    // The entries of the journal folder: none once every save is complete or recovered.
+    std::vector<std::string> Journals() const
+    {
+        std::vector<std::string> arr;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_journals, error))
+            arr.push_back(entry.path().filename().string());
+        return arr;
+    }
+    const std::filesystem::path& GetJournalFolder() const { return m_journals; }
+
+private:
+    std::optional<std::string> m_strOld;
+    std::filesystem::path m_journals;
+};
+#endif
 
 } // namespace SaveFiles

@@ -2,6 +2,7 @@
 // Dolphin and Nemo that start PROGRAM, as the system's (unmarked) entries, below FOLDER, the data
 // folder of an install (share/). Nautilus has no system-wide scripts; its entry stays the user's.
 #include "app/DesktopEntries.h"
+#include "tags/file/SaveJournal.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: desktopfiles PROGRAM ICON FOLDER\n");
         return 2;
     }
+    // As every program of the package: a save in place that a killed run left half done is
+    // put back before any file is touched.
+    Tags::RecoverInterruptedSaves();
     const std::string strProgram = argv[1];
     const std::string strIcon = argv[2];
     const std::filesystem::path folder = argv[3];

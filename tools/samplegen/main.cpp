@@ -5,6 +5,7 @@
 #include "base/Path.h"
 #include "base/String.h"
 #include "tags/file/MpegFile.h"
+#include "tags/file/SaveJournal.h"
 #include "tags/id3v1/ID3v1.h"
 #include "tags/id3v2/ID3v2.h"
 #include "tags/id3v2/ID3v2Header.h"
@@ -157,6 +158,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: samplegen <folder>\n");
         return 2;
     }
+    // A save in place that a killed run left half done is put back before any file is touched.
+    Tags::RecoverInterruptedSaves();
     const std::filesystem::path folder(argv[1]);
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -15,6 +15,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -421,21 +422,17 @@ int RunTagDump(int argc, const char* const* argv, std::ostream& out, std::ostrea
             return EXIT_OK;
         }
         BOOL bSaved = FALSE;
-        CString strReason;
         try
         {
             bSaved = Write(file, options);
         }
-        catch (const CFileException& e)
+        catch (const std::exception&)
         {
-            strReason = e.GetErrorMessage();
+            // The container noted the cause.
         }
         if (!bSaved)
         {
-            err << Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, strPath).ToUtf8();
-            if (!strReason.IsEmpty())
-                err << " (" << strReason.ToUtf8() << ")";
-            err << "\n";
+            err << Res::FormatWriteFailure(strPath, file.GetFailureText()).ToUtf8() << "\n";
             return EXIT_SAVE_FAILED;
         }
     }

@@ -1,8 +1,11 @@
+#include "tags/file/SaveJournal.h"
 #include "tools/tagdump/TagDump.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    // A save in place that a killed run left half done is put back before any file is read.
+    Tags::RecoverInterruptedSaves();
     return RunTagDump(argc, argv, std::cout, std::cerr);
 }

@@ -26,8 +26,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 using Fixtures::CTempDir;
 
@@ -565,14 +568,15 @@ private slots:
                     pBox->accept();
                 }
             });
-        // A folder that is not there, and a name that is a folder.
-        for (const QString& strPath : {PathOf("missing/list.m3u"), PathOf("music")})
+        // A folder that is not there, and a name that is a folder: string 145, then the cause.
+        for (const auto& [strPath, nError] :
+             {std::pair(PathOf("missing/list.m3u"), ENOENT), std::pair(PathOf("music"), EISDIR)})
         {
             strText.clear();
             QCOMPARE(m_pView->CreatePlaylist(ToCString(strPath), TRUE), FALSE);
             QCOMPARE(strText, QStringLiteral("Failed to writing file at '%1'. Close the file "
-                                             "that's open in another program.")
-                                  .arg(strPath));
+                                             "that's open in another program.\n%2")
+                                  .arg(strPath, QString::fromUtf8(std::strerror(nError))));
             QCOMPARE(icon, QMessageBox::Critical);
         }
         QVERIFY(!QFile::exists(PathOf("missing")));

@@ -495,8 +495,8 @@ private slots:
                 QTest::mouseClick(Child<QPushButton>(&dialog, "1"), Qt::LeftButton);
             });
         ::close(fd);
-        QCOMPARE(diagnostics.GetMessages(), std::vector<CString>{Res::FormatResourceString(
-                                                Res::IDS_FAILED_WRITING_FILE, m_files[1])});
+        QCOMPARE(diagnostics.GetMessages(), std::vector<CString>{Res::FormatWriteFailure(
+                                                m_files[1], CString(Tags::FAILURE_IN_USE))});
         QCOMPARE(ReadTags(m_files[0]).strV1Title, QStringLiteral("T"));
         QCOMPARE(ReadTags(m_files[1]).strV1Title, QStringLiteral("B"));
         QCOMPARE(ReadTags(m_files[2]).strV1Title, QStringLiteral("T"));

@@ -444,7 +444,7 @@ private slots:
         ::close(fd);
         QCOMPARE(nResult, int(QDialog::Rejected));
         QCOMPARE(strMessage,
-                 ToQString(Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, m_strPath)));
+                 ToQString(Res::FormatWriteFailure(m_strPath, CString(Tags::FAILURE_IN_USE))));
         QCOMPARE(ReadFileBytes(m_pDir->PathOf("song.mp3")), before);
     }
 

@@ -1,7 +1,8 @@
-// Saves that the system refuses midway: a file-size limit, a folder without write permission,
-// the file deleted, replaced by a folder or left without its folder between open and save. Each
-// reports failure (FALSE or CFileException from the container, exit code 3 from tagdump) and
-// leaves what is on disk exactly as it was.
+// Saves that the system refuses midway: a file-size limit, the file deleted, replaced by a
+// folder or left without its folder between open and save. Each reports failure (FALSE or
+// CFileException from the container, exit code 3 from tagdump) and leaves what is on disk exactly
+// as it was. A folder without write permission is no failure: the writable file in it is saved
+// in place.
 
 // The tests need the processes, signals, locks and permissions of POSIX systems.
 #ifndef _WIN32
@@ -211,10 +212,11 @@ TEST_F(FailingSaveTest, FileSizeLimit)
     EXPECT_EQ(Entries(m_folder), std::vector<std::string>{"a.mp3"});
 }
 
-TEST_F(FailingSaveTest, FolderWithoutWritePermission)
+TEST_F(FailingSaveTest, FolderWithoutWritePermissionIsSavedInPlace)
 {
+    // An ordinary user may pass the folders above and write the file itself.
+    ASSERT_EQ(::chmod(m_dir.GetPath().c_str(), 0711), 0);
     ASSERT_EQ(::chmod(m_path.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
     // Root writes anyway: the child becomes an ordinary user first.
     const bool bRoot = ::geteuid() == 0;
     auto prepare = [bRoot] { return !bRoot || ChildProcess::DropRoot(); };
@@ -222,19 +224,31 @@ TEST_F(FailingSaveTest, FolderWithoutWritePermission)
     for (const tagSAVE& save : Saves())
     {
         if (!save.bMovesAudio)
-            continue; // a write in place needs no right on the folder
+            continue; // a write in place needs no right on the folder anyway
         SCOPED_TRACE(save.pszName);
+        // What the save makes of the file where nothing stops it.
+        WriteFileBytes(m_path, m_original);
+        ASSERT_EQ(SaveInChild(save, [] { return true; }), SAVE_SUCCEEDED);
+        const Bytes expected = ReadFileBytes(m_path);
+        WriteFileBytes(m_path, m_original);
+        struct stat before = {};
+        ASSERT_EQ(::stat(m_path.c_str(), &before), 0);
+        ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
         // The file is opened before the rights are dropped, as by a program that was allowed to.
         const int rc = SaveInChild(save, prepare);
+        ::chmod(m_folder.c_str(), 0755);
         if (rc == ChildProcess::CANNOT_PREPARE)
         {
             bSkipped = true;
             break;
         }
-        EXPECT_EQ(rc, SAVE_REPORTED_FAILURE);
-        ExpectUntouched();
+        EXPECT_EQ(rc, SAVE_SUCCEEDED);
+        EXPECT_EQ(ReadFileBytes(m_path), expected);
+        struct stat after = {};
+        ASSERT_EQ(::stat(m_path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(Entries(m_folder), std::vector<std::string>{"a.mp3"});
     }
-    ::chmod(m_folder.c_str(), 0755);
     if (bSkipped)
         GTEST_SKIP() << "running as root without the right to become another user, for whom "
                         "the folder's permissions count";
@@ -317,7 +331,7 @@ TEST_F(FailingSaveTest, TagDumpReportsFailedSavesWithExitCode3)
     }
 
     // A folder without write permission, for an ordinary user (who may pass the folders above
-    // it and write the file itself).
+    // it and write the file itself): no failure, the file is saved in place.
     ASSERT_EQ(::chmod(m_dir.GetPath().c_str(), 0711), 0);
     ASSERT_EQ(::chmod(m_path.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
@@ -331,8 +345,9 @@ TEST_F(FailingSaveTest, TagDumpReportsFailedSavesWithExitCode3)
             bSkipped = true;
             break;
         }
-        EXPECT_EQ(rc, 3);
-        ExpectUntouched();
+        EXPECT_EQ(rc, 0);
+        EXPECT_NE(ReadFileBytes(m_path), m_original);
+        EXPECT_EQ(Entries(m_folder), std::vector<std::string>{"a.mp3"});
         WriteFileBytes(m_path, m_original);
     }
     ::chmod(m_folder.c_str(), 0755);

@@ -829,22 +829,32 @@ TEST_F(FailingRewriteTest, NoDescriptorForTheTemporaryFile)
     ExpectUntouched();
 }
 
-TEST_F(FailingRewriteTest, FolderWithoutWritePermission)
+TEST_F(FailingRewriteTest, FolderWithoutWritePermissionIsNoFailure)
 {
     ASSERT_EQ(0, ::chmod(m_path.c_str(), 0666));
     ASSERT_EQ(0, ::chmod(m_dir.GetPath().c_str(), 0555));
     const bool bRoot = ::geteuid() == 0;
-    // Root ignores the folder's mode: the child becomes an ordinary user first.
-    auto prepare = [bRoot] { return !bRoot || DropToNobody() ? 0 : nCannotDrop; };
     const Bytes head = Pattern(50, 25);
-    const int rc = RunFailing(
-        prepare, [&](CFileEx& f) { f.ReplaceHead(head.data(), 50, 10); },
-        CFileException::accessDenied);
+    // Root ignores the folder's mode: the child becomes an ordinary user first. No new file
+    // can go into the folder, so the file is rewritten in place.
+    const int rc = RunInChild(
+        [&]
+        {
+            CFileEx file;
+            if (!file.OpenFile(StrOf(m_path)))
+                return 3;
+            if (bRoot && !DropToNobody())
+                return nCannotDrop;
+            file.ReplaceHead(head.data(), 50, 10);
+            return file.GetLength() == m_original.size() + 40 ? 0 : 4;
+        });
     ::chmod(m_dir.GetPath().c_str(), 0700);
     if (rc == nCannotDrop)
         GTEST_SKIP() << "running as root without the right to become another user";
     EXPECT_EQ(rc, 0);
-    ExpectUntouched();
+    EXPECT_EQ(ReadFileBytes(m_path),
+              Fixtures::Concat({head, Slice(m_original, 10, m_original.size() - 10)}));
+    EXPECT_EQ(Entries(m_path.parent_path()), std::vector<std::string>{"song.mp3"});
 }
 
 #endif

@@ -2,6 +2,8 @@
 // that is removed, each together with a change of the ID3v1 block) runs in a child process that
 // gets SIGKILL at a random moment of it. Afterwards the file must be byte for byte the old or the
 // new version, and whatever a killed save left beside it must not disturb the saves after it.
+// A file with a second link is saved in place behind a journal: there the recovery of the next
+// start runs before the file is looked at.
 
 // The tests need the processes, signals, locks and permissions of POSIX systems.
 #ifndef _WIN32
@@ -9,6 +11,7 @@
 #include "ChildProcess.h"
 #include "SaveFiles.h"
 
+#include "tags/file/SaveJournal.h"
 #include "tags/id3v1/ID3v1.h"
 
 #include <algorithm>
@@ -128,18 +131,31 @@ long TimeInChild(const CString& strPath, const tagSAVE& save)
     return nMicroseconds;
 }
 
-} // namespace
-
-TEST(InterruptedSaveTest, KilledSavesLeaveTheOldOrTheNewFile)
+// bLinked: the file has a second name, b.mp3.
+void KillSaves(bool bLinked)
 {
     std::mt19937 rng(20240611);
     int nTotalKills = 0;
+    CTempDir stateDir;
+    CStateHome state(stateDir.PathOf("state"));
     for (const tagSAVE& save : Saves())
     {
         SCOPED_TRACE(save.strName);
         CTempDir dir;
         const fs::path path = dir.PathOf("a.mp3");
+        const fs::path link = dir.PathOf("b.mp3");
         const CString strPath = dir.StrPathOf("a.mp3");
+        const auto LeftBeside = [&](const fs::path& folder, const std::string& strKeep)
+        {
+            std::vector<std::string> arr = Leftovers(folder, strKeep);
+            std::erase(arr, std::string("b.mp3"));
+            return arr;
+        };
+        if (bLinked)
+        {
+            WriteFileBytes(path, save.original);
+            ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+        }
 
         // What the save writes when nothing stops it, and how long it takes in a child, which
         // is where it is killed: the longest of a few runs.
@@ -152,7 +168,7 @@ TEST(InterruptedSaveTest, KilledSavesLeaveTheOldOrTheNewFile)
         ASSERT_GT(nDuration, 0) << "the save fails in a child";
         const Bytes expected = ReadFileBytes(path);
         ASSERT_NE(expected, save.original);
-        ASSERT_EQ(Leftovers(dir.GetPath(), "a.mp3"), std::vector<std::string>{});
+        ASSERT_EQ(LeftBeside(dir.GetPath(), "a.mp3"), std::vector<std::string>{});
 
         int nOld = 0;
         int nNew = 0;
@@ -188,6 +204,8 @@ TEST(InterruptedSaveTest, KilledSavesLeaveTheOldOrTheNewFile)
             ASSERT_TRUE(bStarted) << "the child could not open the file";
             ++nTotalKills;
 
+            if (bLinked)
+                Tags::RecoverInterruptedSaves();
             const Bytes after = ReadFileBytes(path);
             const bool bOld = after == save.original;
             const bool bNew = after == expected;
@@ -195,9 +213,14 @@ TEST(InterruptedSaveTest, KilledSavesLeaveTheOldOrTheNewFile)
                                       << " bytes that is neither version";
             nOld += bOld;
             nNew += bNew;
+            if (bLinked)
+            {
+                EXPECT_EQ(ReadFileBytes(link), after);
+                EXPECT_EQ(state.Journals(), std::vector<std::string>{});
+            }
             // A killed rewrite leaves its temporary file: hidden, named after the file, never
             // the file's own name.
-            const std::vector<std::string> arrLeft = Leftovers(dir.GetPath(), "a.mp3");
+            const std::vector<std::string> arrLeft = LeftBeside(dir.GetPath(), "a.mp3");
             nWithLeftovers += !arrLeft.empty();
             for (const std::string& strLeft : arrLeft)
             {
@@ -215,9 +238,25 @@ TEST(InterruptedSaveTest, KilledSavesLeaveTheOldOrTheNewFile)
             ASSERT_TRUE(save.save(file));
         }
         EXPECT_EQ(ReadFileBytes(path), expected);
-        EXPECT_EQ(Leftovers(dir.GetPath(), "a.mp3"), std::vector<std::string>{});
+        EXPECT_EQ(LeftBeside(dir.GetPath(), "a.mp3"), std::vector<std::string>{});
+        if (bLinked)
+        {
+            EXPECT_EQ(ReadFileBytes(link), expected);
+        }
     }
     EXPECT_GE(nTotalKills, 200);
+}
+
+} // namespace
+
+TEST(InterruptedSaveTest, KilledSavesLeaveTheOldOrTheNewFile)
+{
+    KillSaves(false);
+}
+
+TEST(InterruptedSaveTest, KilledSavesInPlaceLeaveTheOldOrTheNewFileOnceRecovered)
+{
+    KillSaves(true);
 }
 
 #endif // _WIN32

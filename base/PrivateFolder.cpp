@@ -1,4 +1,4 @@
-#include "browser/TempFolder.h"
+#include "base/PrivateFolder.h"
 
 #include "base/Path.h"
 
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,12 @@ BOOL GetTempFolder(CString& strFolder)
     if (strFolder.IsEmpty() || !Path::IsSeparator(strFolder[strFolder.GetLength() - 1]))
         strFolder += Path::chSeparator;
     return TRUE;
+}
+
+BOOL GetStateFolder(CString& strFolder)
+{
+    strFolder.Empty();
+    return FALSE;
 }
 
 #else
@@ -93,6 +100,62 @@ BOOL GetTempFolder(CString& strFolder)
     {
         strPath.Format(u"/tmp/tagwright-%u", static_cast<unsigned>(::geteuid()));
     }
+    if (!OpenPrivateFolder(strPath))
+        return FALSE;
+    strFolder = strPath + u'/';
+    return TRUE;
+}
+
+namespace
+{
+
+// The user's home: HOME, else the account's own entry; empty when neither names one.
+std::string GetHomeFolder()
+{
+    const char* pszHome = std::getenv("HOME");
+    if (pszHome && pszHome[0] == '/')
+        return pszHome;
+    const long nSize = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buf(nSize > 0 ? static_cast<size_t>(nSize) : 16384, '\0');
+    struct passwd pw = {};
+    struct passwd* pResult = nullptr;
+    if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &pResult) == 0 && pResult &&
+        pResult->pw_dir && pResult->pw_dir[0] == '/')
+        return pResult->pw_dir;
+    return std::string();
+}
+
+} // namespace
+
+BOOL GetStateFolder(CString& strFolder)
+{
+    strFolder.Empty();
+    std::string strBase;
+    const char* pszState = std::getenv("XDG_STATE_HOME");
+    if (pszState && pszState[0] == '/')
+    {
+        strBase = pszState;
+    }
+    else
+    {
+        strBase = GetHomeFolder();
+        if (strBase.empty())
+            return FALSE;
+        // The folders above ours are made as the user's own too; existing ones stay as they are.
+        while (strBase.size() > 1 && strBase.back() == '/')
+            strBase.pop_back();
+        for (const char* pszPart : {"/.local", "/.local/state"})
+        {
+            const std::string strPart = strBase + pszPart;
+            if (::mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
+                return FALSE;
+        }
+        strBase += "/.local/state";
+    }
+    while (strBase.size() > 1 && strBase.back() == '/')
+        strBase.pop_back();
+    const CString strPath =
+        Path::FromNative(strBase == "/" ? "/tagwright" : strBase + "/tagwright");
     if (!OpenPrivateFolder(strPath))
         return FALSE;
     strFolder = strPath + u'/';
