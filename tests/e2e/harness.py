@@ -329,10 +329,16 @@ class Session:
 
     def quit(self):
         """Closes the main window as a user does (Alt+F4 through the window manager) and waits
-        for the program to end with status 0."""
-        self.activate(self.main)
-        self.key("alt+F4")
-        status = self.wait_exit()
+        for the program to end with status 0. The keys are given again while the program
+        runs: a program still busy after a command does not take input."""
+        deadline = time.monotonic() + TIMEOUT
+        while self.program.poll() is None and time.monotonic() < deadline:
+            if self.is_viewable(self.main):
+                self.activate(self.main)
+                self.key("alt+F4")
+            with contextlib.suppress(E2eError):
+                self.wait_exit(timeout=3)
+        status = self.wait_exit(timeout=1)
         expect_equal(status, 0, "the program's exit status")
 
     def wait_exit(self, timeout=TIMEOUT):
