@@ -35,8 +35,7 @@ CFieldEdit::CFieldEdit(ID3V1_FIELD field, QWidget* pParent) : QLineEdit(pParent)
     setValidator(m_pValidator);
     if (bDigits)
         setAlignment(Qt::AlignRight);
-    // Any new text, typed or set, is the value from now on.
-    connect(this, &QLineEdit::textChanged, this, [this] { LeavePlaceholder(); });
+    connect(this, &QLineEdit::textChanged, this, &CFieldEdit::OnTextChanged);
 }
 
 void CFieldEdit::SetValue(const QString& strValue, bool bPlaceholder)
@@ -48,8 +47,8 @@ void CFieldEdit::SetValue(const QString& strValue, bool bPlaceholder)
         m_pValidator->SetProgramText(strText);
         setText(strText);
     }
-    m_strPlaceholder = bPlaceholder ? strValue : QString();
-    setPlaceholderText(m_strPlaceholder);
+    m_strEditedPlaceholder.clear();
+    ShowPlaceholder(bPlaceholder ? strValue : QString());
 }
 
 QString CFieldEdit::GetValue() const
@@ -68,17 +67,30 @@ void CFieldEdit::keyPressEvent(QKeyEvent* pEvent)
     if (HoldsPlaceholder() && !isReadOnly() &&
         (pEvent->key() == Qt::Key_Backspace || pEvent->key() == Qt::Key_Delete))
     {
-        LeavePlaceholder();
+        m_strEditedPlaceholder.clear();
+        ShowPlaceholder(QString());
         pEvent->accept();
         return;
     }
     QLineEdit::keyPressEvent(pEvent);
 }
 
-void CFieldEdit::LeavePlaceholder()
+void CFieldEdit::OnTextChanged(const QString& strText)
 {
-    if (!HoldsPlaceholder())
-        return;
-    m_strPlaceholder.clear();
-    setPlaceholderText(QString());
+    if (!strText.isEmpty() && HoldsPlaceholder())
+    {
+        // The new text is the value from now on.
+        m_strEditedPlaceholder = m_strPlaceholder;
+        ShowPlaceholder(QString());
+    }
+    else if (strText.isEmpty() && !HoldsPlaceholder() && !m_strEditedPlaceholder.isEmpty())
+    {
+        ShowPlaceholder(m_strEditedPlaceholder);
+    }
+}
+
+void CFieldEdit::ShowPlaceholder(const QString& strPlaceholder)
+{
+    m_strPlaceholder = strPlaceholder;
+    setPlaceholderText(strPlaceholder);
 }

@@ -2,8 +2,10 @@
 // rules (a length limit; digits only in Year and Track) for whatever the user does, and it can
 // hold a placeholder ("<Keep>", "<Copy from ID3v2>") as a state rather than as text: the field
 // is then empty and shows the placeholder greyed, so that what the user types, pastes or drops
-// is the whole new value, never appended to the placeholder. The first change of the text, or
-// Backspace or Delete, ends the state.
+// is the whole new value, never appended to the placeholder. The first change of the text ends
+// the state; the text emptied again (deleted, undone) brings the placeholder back, so a slip
+// does not empty the field in every file. Backspace or Delete on the placeholder itself leave
+// an empty value.
 #pragma once
 
 #include "editor/ID3v1Fields.h"
@@ -33,8 +35,11 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
-    void LeavePlaceholder();
+    void OnTextChanged(const QString& strText);
+    void ShowPlaceholder(const QString& strPlaceholder);
 
     QString m_strPlaceholder;
+    // The placeholder the field held before the user's text; empty once the user deleted it.
+    QString m_strEditedPlaceholder;
     CFieldValidator* m_pValidator = nullptr;
 };

@@ -480,7 +480,7 @@ private slots:
             {
                 // A click inside the placeholder or beside it; a letter among the year's digits
                 // is refused.
-                ClickAndType(&dialog, "1010", 4, QStringLiteral("New title"));
+                ClickAndType(&dialog, "1030", 4, QStringLiteral("New artist"));
                 ClickAndType(&dialog, "1031", 4, QStringLiteral("20x05"));
                 ClickAndType(&dialog, "1033", -4, QStringLiteral("5"));
                 // Paste, and Backspace, which leaves an empty comment.
@@ -491,20 +491,25 @@ private slots:
                 auto* pComment = Child<QLineEdit>(&dialog, "1032");
                 pComment->setFocus();
                 QTest::keyClick(pComment, Qt::Key_Backspace);
-                QCOMPARE(Shown(&dialog, "1010"), QStringLiteral("New title"));
+                // What is typed and deleted again gives the placeholder back.
+                ClickAndType(&dialog, "1010", -4, QStringLiteral("x"));
+                QTest::keyClick(Child<QLineEdit>(&dialog, "1010"), Qt::Key_Backspace);
+                QCOMPARE(Shown(&dialog, "1010"), QStringLiteral("<Keep>"));
+                QCOMPARE(Shown(&dialog, "1030"), QStringLiteral("New artist"));
                 QCOMPARE(Shown(&dialog, "1031"), QStringLiteral("2005"));
                 QCOMPARE(Shown(&dialog, "1033"), QStringLiteral("5"));
                 QCOMPARE(Shown(&dialog, "1029"), QStringLiteral("Pasted album"));
                 QCOMPARE(Shown(&dialog, "1032"), QString());
-                QCOMPARE(Shown(&dialog, "1030"), QStringLiteral("<Keep>"));
                 QTest::mouseClick(Child<QPushButton>(&dialog, "1"), Qt::LeftButton);
             });
-        for (const CString& strPath : m_files)
+        const QStringList arrTitles = {"A", "B", "C"};
+        for (size_t i = 0; i < m_files.size(); ++i)
         {
-            CMpegFile file(strPath, FALSE);
+            CMpegFile file(m_files[i], FALSE);
             const ID3v1Tag::CID3v1* pTag = file.GetID3v1(FALSE);
             QVERIFY(pTag);
-            QCOMPARE(ToQString(pTag->GetTitle()), QStringLiteral("New title"));
+            QCOMPARE(ToQString(pTag->GetTitle()), arrTitles[int(i)]);
+            QCOMPARE(ToQString(pTag->GetArtist()), QStringLiteral("New artist"));
             QCOMPARE(ToQString(pTag->GetAlbum()), QStringLiteral("Pasted album"));
             QCOMPARE(ToQString(pTag->GetYear()), QStringLiteral("2005"));
             QCOMPARE(pTag->GetTrack(), 5);
