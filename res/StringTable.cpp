@@ -60,6 +60,7 @@ constexpr tagSTRINGRESOURCE kStrings[] = {
      u"The rename format is too long: it can hold at most 256 characters. Shorten it and try "
      u"again."},
     {IDS_NAME_DOES_NOT_MATCH, u"The name of '%1' does not match the pattern."},
+    {IDS_YEAR_DIGITS, u"The year must be up to 4 digits."},
     {IDS_UNDO_FILE_CHANGED, u"'%1' was changed since, or is gone: Undo left it as it is."},
     {IDS_UNDOING_FILE, u"Undoing file: '%1'..."},
     {IDS_UNDO_COMMAND, u"Undo %1 (%2 files)"},

@@ -35,6 +35,8 @@ inline constexpr UINT IDS_TOO_MANY_PRESETS = 148;
 inline constexpr UINT IDS_RENAME_FORMAT_TOO_LONG = 149;
 // Added in this version: a file "Tags from File Name" leaves alone.
 inline constexpr UINT IDS_NAME_DOES_NOT_MATCH = 150;
+// Added in this version: a year typed against the field's rules.
+inline constexpr UINT IDS_YEAR_DIGITS = 156;
 inline constexpr UINT IDS_UNDO_FILE_CHANGED = 160;
 inline constexpr UINT IDS_UNDOING_FILE = 161;
 inline constexpr UINT IDS_UNDO_COMMAND = 162;

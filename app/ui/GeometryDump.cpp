@@ -62,6 +62,21 @@ void Dump(QWidget& window, const QString& strFolder)
     }
 }
 
+// Once the window's layout has settled and the program is not busy (its wait cursor shown),
+// so that a test that finds the file may give input at once; not at all when the window is
+// gone by then.
+void ScheduleDump(QWidget* pWindow, const QString& strFolder, int nDelay)
+{
+    QTimer::singleShot(nDelay, pWindow,
+                       [pWindow, strFolder]
+                       {
+                           if (QApplication::overrideCursor())
+                               ScheduleDump(pWindow, strFolder, 50);
+                           else
+                               Dump(*pWindow, strFolder);
+                       });
+}
+
 class CGeometryDump : public QObject
 {
 public:
@@ -77,9 +92,8 @@ protected:
         if ((type == QEvent::Show || type == QEvent::Resize) && pObject->isWidgetType())
         {
             auto* pWidget = static_cast<QWidget*>(pObject);
-            // Once the window's layout has settled; not at all when it is gone by then.
             if (pWidget->isWindow())
-                QTimer::singleShot(0, pWidget, [this, pWidget] { Dump(*pWidget, m_strFolder); });
+                ScheduleDump(pWidget, m_strFolder, 0);
         }
         return false;
     }

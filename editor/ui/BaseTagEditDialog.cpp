@@ -4,6 +4,7 @@
 #include "editor/AddMenu.h"
 #include "editor/FrameRows.h"
 #include "editor/ui/BalloonTip.h"
+#include "editor/ui/FieldEdit.h"
 #include "editor/ui/FrameDialogFactory.h"
 #include "res/StringTable.h"
 #include "tags/id3v1/ID3v1Genres.h"
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -112,18 +112,8 @@ void CBaseTagEditDialog::CreateFieldControls(QGridLayout* pGrid)
         }
         else
         {
-            auto* pEdit = new QLineEdit(pParent);
             // The limits hold for typing only: texts the program sets may be longer.
-            const int nLimit = GetFieldTextLimit(field);
-            const bool bDigits = field == FIELD_YEAR || field == FIELD_TRACK;
-            const QString strPattern =
-                QStringLiteral("%1{0,%2}")
-                    .arg(bDigits ? QStringLiteral("[0-9]") : QStringLiteral("."))
-                    .arg(nLimit);
-            pEdit->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(strPattern), pEdit));
-            if (bDigits)
-                pEdit->setAlignment(Qt::AlignRight);
+            auto* pEdit = new CFieldEdit(field, pParent);
             m_pEdits[n] = pEdit;
             pControl = pEdit;
         }
@@ -298,9 +288,14 @@ void CBaseTagEditDialog::UpdateData(BOOL bSaveAndValidate)
         if (!pText)
             continue;
         if (bSaveAndValidate)
-            *pText = ToCString(m_pEdits[n]->text());
+        {
+            *pText = ToCString(m_pEdits[n]->GetValue());
+        }
         else
-            m_pEdits[n]->setText(ToQString(*pText));
+        {
+            const QString strValue = ToQString(*pText);
+            m_pEdits[n]->SetValue(strValue, m_arrPlaceholders.contains(strValue));
+        }
     }
     if (bSaveAndValidate)
         m_values.nGenre = m_pGenre->currentIndex();
@@ -309,16 +304,34 @@ void CBaseTagEditDialog::UpdateData(BOOL bSaveAndValidate)
             m_values.nGenre >= 0 && m_values.nGenre < m_pGenre->count() ? m_values.nGenre : -1);
 }
 
+BOOL CBaseTagEditDialog::CheckFieldTexts()
+{
+    // Stored, such a text would become another year (cut) or another track (its leading
+    // number): it is refused instead.
+    for (const ID3V1_FIELD field : {FIELD_YEAR, FIELD_TRACK})
+    {
+        if (m_pEdits[field]->IsValueValid())
+            continue;
+        ShowInvalidValue(field, field == FIELD_YEAR ? Res::IDS_YEAR_DIGITS : Res::IDS_TRACK_RANGE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CBaseTagEditDialog::CheckTrackNumber(int& nTrack)
 {
     if (::CheckTrackNumber(m_values.strTrack, nTrack))
         return TRUE;
-    QLineEdit* pTrack = m_pEdits[FIELD_TRACK];
-    pTrack->setFocus(Qt::OtherFocusReason);
-    CBalloonTip::ShowBalloonTip(pTrack, QStringLiteral("Invalid value"),
-                                ToQString(Res::LoadResourceString(Res::IDS_TRACK_RANGE)),
-                                QMessageBox::Warning);
+    ShowInvalidValue(FIELD_TRACK, Res::IDS_TRACK_RANGE);
     return FALSE;
+}
+
+void CBaseTagEditDialog::ShowInvalidValue(ID3V1_FIELD field, UINT nMessage)
+{
+    QLineEdit* pEdit = m_pEdits[field];
+    pEdit->setFocus(Qt::OtherFocusReason);
+    CBalloonTip::ShowBalloonTip(pEdit, QStringLiteral("Invalid value"),
+                                ToQString(Res::LoadResourceString(nMessage)), QMessageBox::Warning);
 }
 
 BOOL CBaseTagEditDialog::EditFrame(Tags::ID3v2Tag::CFrame& frame)

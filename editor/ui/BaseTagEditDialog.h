@@ -10,12 +10,14 @@
 #include "editor/TagWriting.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class CFieldEdit;
 class CFileChange;
 class CFrameBaseDialog;
 class QComboBox;
@@ -83,6 +85,10 @@ protected:
     // Exchanges the seven values of m_values with the controls: into the values with
     // bSaveAndValidate, else into the controls.
     void UpdateData(BOOL bSaveAndValidate);
+    // TRUE when the Year and Track texts keep their typing rules (digits, 4 and 3 at most),
+    // or are a placeholder or the text the program set; otherwise a balloon tip on the first
+    // that does not, the focus there, and FALSE.
+    BOOL CheckFieldTexts();
     // TRUE when the Track value is a number in 0..255 (nTrack is then the number); otherwise a
     // balloon tip on the Track edit, the focus there, and FALSE.
     BOOL CheckTrackNumber(int& nTrack);
@@ -101,6 +107,11 @@ protected:
     std::vector<QTreeWidgetItem*> GetRows() const;
     // The row whose object is pData, or null.
     QTreeWidgetItem* FindItem(const void* pData) const;
+    // The values UpdateData shows as a placeholder state rather than as text (none at first).
+    void SetPlaceholders(const QStringList& arrPlaceholders)
+    {
+        m_arrPlaceholders = arrPlaceholders;
+    }
     // Appends entries after the genres of the genre box.
     void AddGenreEntries(const QStringList& arrEntries);
     // Deletes the selected row, selecting the row below it, else the one above.
@@ -119,10 +130,12 @@ private:
     void CreateFrameControls(class QGroupBox* pGroup);
     QMenu* CreateFieldMenu(ID3V1_FIELD field);
     void UpdateButtons();
+    void ShowInvalidValue(ID3V1_FIELD field, UINT nMessage);
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void accept() override;
 
-    std::array<QLineEdit*, ID3V1_FIELD_COUNT> m_pEdits = {};
+    std::array<CFieldEdit*, ID3V1_FIELD_COUNT> m_pEdits = {};
+    QStringList m_arrPlaceholders;
     QComboBox* m_pGenre = nullptr;
     std::array<QToolButton*, ID3V1_FIELD_COUNT> m_pFieldButtons = {};
     std::array<UINT, ID3V1_FIELD_COUNT> m_fieldCommands = {};

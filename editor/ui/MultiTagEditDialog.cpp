@@ -33,8 +33,10 @@ int CMultiTagEditDialog::DoModal()
 BOOL CMultiTagEditDialog::OnInitDialog()
 {
     EnableKeep(TRUE);
-    AddGenreEntries(
-        {QString::fromUtf16(PLACEHOLDER_KEEP), QString::fromUtf16(PLACEHOLDER_COPY_FROM_ID3V2)});
+    const QStringList arrPlaceholders = {QString::fromUtf16(PLACEHOLDER_KEEP),
+                                         QString::fromUtf16(PLACEHOLDER_COPY_FROM_ID3V2)};
+    AddGenreEntries(arrPlaceholders);
+    SetPlaceholders(arrPlaceholders);
     m_pActions = std::make_unique<CActionList>();
     m_stamps.clear();
     CString strFailed;
@@ -205,7 +207,7 @@ void CMultiTagEditDialog::OnOK()
 {
     UpdateData(TRUE);
     int nTrack = 0;
-    if (!CheckTrackNumber(nTrack))
+    if (!CheckFieldTexts() || !CheckTrackNumber(nTrack))
         return;
     if (m_pActions)
         WriteTagsToFiles(m_files, *m_pActions, m_values, GetTagOptions(), m_busy, m_pDiagnostics,

@@ -117,7 +117,7 @@ void CSingleTagEditDialog::OnOK()
     {
         UpdateData(TRUE);
         int nTrack = 0;
-        if (!CheckTrackNumber(nTrack))
+        if (!CheckFieldTexts() || !CheckTrackNumber(nTrack))
             return;
         StoreID3v1Values(m_values, nTrack, *m_pFile->GetID3v1(TRUE));
     }

@@ -8,21 +8,31 @@ names each control by its object name (the dialog's control ids, "1010" for Titl
 with its place in the window. Files are made and read back with mutagen and a plain ID3v1
 reader, independently of the program's own tag library.
 
-    with Session("multi_title") as s:
+    with Session("multi_title") as s:        # the name of its work folder: unique per test
         files = s.make_files("music", [dict(title="A"), dict(title="B")])
-        main = s.start([s.path("music")])
+        main = s.start([s.path("music")])     # returns once the files are listed
+        s.activate(main)                      # keys go to the window with the focus
         s.key("ctrl+a", "Return")
         tags = s.wait_window("Tags")
+        s.activate(tags)
         s.click(tags, "1010")
         s.type("New title")
         s.click(tags, "1")
         s.wait_closed(tags)
-        s.quit()
+        s.quit()                              # Alt+F4, and the exit status must be 0
+        expect_equal(read_id3v1(files[0])["title"], "New title", "the first file's title")
+
+Wait for what input causes (a window, a closed window, a file's contents) with the wait_*
+helpers or wait_for; never sleep. Menus: s.wait_menu(time_before_the_click) gives the pop-up,
+whose entries are controls named "action:<text>". A test that needs the list in a given state
+uses keys that give it from any state (End, Home selects the first row; Home alone does not
+when the first row is current already).
 
 A failure raises E2eError (an AssertionError) whose text says what was expected and what was
 found; the session then saves a picture of the screen (failure.png, or failure.xwd when it
-cannot be converted) and the program's output (program.log) in its work folder, which is
-build/tests/e2e/work/<name>, and ends every process it started.
+cannot be converted), the window tree (failure-windows.txt) and the program's output
+(program.log) in its work folder, which is build/tests/e2e/work/<name>, and ends every process
+it started.
 
 Environment (set by ctest): TW_E2E_PROGRAM, the program to run; TW_E2E_WORK, the folder for
 the sessions' work folders.
@@ -329,10 +339,16 @@ class Session:
 
     def quit(self):
         """Closes the main window as a user does (Alt+F4 through the window manager) and waits
-        for the program to end with status 0."""
-        self.activate(self.main)
-        self.key("alt+F4")
-        status = self.wait_exit()
+        for the program to end with status 0. The keys are given again while the program
+        runs: a program still busy after a command does not take input."""
+        deadline = time.monotonic() + TIMEOUT
+        while self.program.poll() is None and time.monotonic() < deadline:
+            if self.is_viewable(self.main):
+                self.activate(self.main)
+                self.key("alt+F4")
+            with contextlib.suppress(E2eError):
+                self.wait_exit(timeout=3)
+        status = self.wait_exit(timeout=1)
         expect_equal(status, 0, "the program's exit status")
 
     def wait_exit(self, timeout=TIMEOUT):
@@ -355,6 +371,15 @@ class Session:
 
     def _report_failure(self):
         if self.display:
+            with contextlib.suppress(Exception):
+                with open(self.path("failure-windows.txt"), "w") as f:
+                    f.write(self._run(["xwininfo", "-root", "-tree"], check=False))
+                    if self.program:
+                        out = self._run(["xdotool", "search", "--pid", str(self.program.pid)],
+                                        check=False)
+                        for wid in out.split():
+                            f.write(self._run(["xwininfo", "-id", wid], check=False))
+                            f.write(self._run(["xprop", "-id", wid], check=False))
             xwd = self.path("failure.xwd")
             try:
                 self._run(["xwd", "-root", "-silent", "-out", xwd], timeout=20)
@@ -438,6 +463,26 @@ class Session:
             return result
 
         return wait_for(read, f"the layout of {window}", timeout)
+
+    def wait_menu(self, since, timeout=TIMEOUT):
+        """Waits for a pop-up menu of the program shown after the time since (time.time()),
+        and returns it as a window whose controls are its entries, "action:<text>" (mnemonic
+        marks removed): s.click(menu, "action:Keep")."""
+
+        def found():
+            for name in os.listdir(self.geometry):
+                path = os.path.join(self.geometry, name)
+                if not name.endswith(".txt") or os.path.getmtime(path) < since:
+                    continue
+                with open(path, encoding="utf-8") as f:
+                    if "\naction:" not in f.read():
+                        continue
+                window = Window(int(name[:-4]), "")
+                if self.is_viewable(window):
+                    return window
+            return None
+
+        return wait_for(found, "a menu to open", timeout)
 
     def control(self, window, name):
         controls = self.controls(window)

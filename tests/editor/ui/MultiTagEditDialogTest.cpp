@@ -18,6 +18,7 @@
 #include "tags/id3v2/frames/TextFrame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -247,6 +248,23 @@ QTreeWidgetItem* Row(const QTreeWidget& list, int nGroup, int nRow)
     return list.topLevelItem(nGroup)->child(nRow);
 }
 
+// What a field shows: its text, or the placeholder it holds greyed.
+QString Shown(QWidget* pDialog, const char* pszEdit)
+{
+    const auto* pEdit = Child<QLineEdit>(pDialog, pszEdit);
+    return pEdit->text().isEmpty() ? pEdit->placeholderText() : pEdit->text();
+}
+
+// Types into the field after a click at x (negative: from its right edge).
+void ClickAndType(QWidget* pDialog, const char* pszEdit, int nX, const QString& strText)
+{
+    auto* pEdit = Child<QLineEdit>(pDialog, pszEdit);
+    const int nClickX = nX < 0 ? pEdit->width() + nX : nX;
+    QTest::mouseClick(pEdit, Qt::LeftButton, Qt::NoModifier, QPoint(nClickX, pEdit->height() / 2));
+    QVERIFY(pEdit->hasFocus());
+    QTest::keyClicks(pEdit, strText);
+}
+
 } // namespace
 
 class MultiTagEditDialogTest : public QObject
@@ -290,37 +308,36 @@ private slots:
         const Bytes before = ReadFileBytes(m_pDir->PathOf("b.mp3"));
         CMultiTagEditDialog dialog(m_busy);
         Prepare(dialog);
-        const int nResult = Run(
-            dialog,
-            [&]
-            {
-                QCOMPARE(RowTexts(*dialog.GetFrameList()),
-                         (QStringList{"Title=<Keep>", "Artist=<Keep>", "Comments=<Keep>",
-                                      "Album=<Keep>", "Private=<Keep>"}));
-                for (const char* pszEdit : {"1010", "1029", "1030", "1031", "1033", "1032"})
-                    QCOMPARE(Child<QLineEdit>(&dialog, pszEdit)->text(), QStringLiteral("<Keep>"));
-                auto* pGenre = Child<QComboBox>(&dialog, "1034");
-                QCOMPARE(pGenre->count(), 150);
-                QCOMPARE(pGenre->currentIndex(), 148);
-                QCOMPARE(pGenre->itemText(149), QStringLiteral("<Copy from ID3v2>"));
-                QVERIFY(Child<QPushButton>(&dialog, "7")->isEnabled());
-                QVERIFY(dialog.GetFieldButton(FIELD_TITLE)->menu()->actions()[2]->isEnabled());
-                QCOMPARE(m_busy.m_texts.size(), size_t(3));
+        const int nResult =
+            Run(dialog,
+                [&]
+                {
+                    QCOMPARE(RowTexts(*dialog.GetFrameList()),
+                             (QStringList{"Title=<Keep>", "Artist=<Keep>", "Comments=<Keep>",
+                                          "Album=<Keep>", "Private=<Keep>"}));
+                    for (const char* pszEdit : {"1010", "1029", "1030", "1031", "1033", "1032"})
+                        QCOMPARE(Shown(&dialog, pszEdit), QStringLiteral("<Keep>"));
+                    auto* pGenre = Child<QComboBox>(&dialog, "1034");
+                    QCOMPARE(pGenre->count(), 150);
+                    QCOMPARE(pGenre->currentIndex(), 148);
+                    QCOMPARE(pGenre->itemText(149), QStringLiteral("<Copy from ID3v2>"));
+                    QVERIFY(Child<QPushButton>(&dialog, "7")->isEnabled());
+                    QVERIFY(dialog.GetFieldButton(FIELD_TITLE)->menu()->actions()[2]->isEnabled());
+                    QCOMPARE(m_busy.m_texts.size(), size_t(3));
 
-                // A field's menu sets that field; what was typed into the others stays.
-                Child<QLineEdit>(&dialog, "1010")->setText(QStringLiteral("Typed"));
-                dialog.GetFieldButton(FIELD_ARTIST)->menu()->actions()[0]->trigger();
-                dialog.GetFieldButton(FIELD_GENRE)->menu()->actions()[0]->trigger();
-                QCOMPARE(Child<QLineEdit>(&dialog, "1010")->text(), QStringLiteral("Typed"));
-                QCOMPARE(Child<QLineEdit>(&dialog, "1030")->text(),
-                         QStringLiteral("<Copy from ID3v2>"));
-                QCOMPARE(pGenre->currentIndex(), 149);
-                dialog.GetFieldButton(FIELD_TITLE)->menu()->actions()[2]->trigger();
-                dialog.GetFieldButton(FIELD_GENRE)->menu()->actions()[2]->trigger();
-                QCOMPARE(Child<QLineEdit>(&dialog, "1010")->text(), QStringLiteral("<Keep>"));
-                QCOMPARE(pGenre->currentIndex(), 148);
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-            });
+                    // A field's menu sets that field; what was typed into the others stays.
+                    Child<QLineEdit>(&dialog, "1010")->setText(QStringLiteral("Typed"));
+                    dialog.GetFieldButton(FIELD_ARTIST)->menu()->actions()[0]->trigger();
+                    dialog.GetFieldButton(FIELD_GENRE)->menu()->actions()[0]->trigger();
+                    QCOMPARE(Child<QLineEdit>(&dialog, "1010")->text(), QStringLiteral("Typed"));
+                    QCOMPARE(Shown(&dialog, "1030"), QStringLiteral("<Copy from ID3v2>"));
+                    QCOMPARE(pGenre->currentIndex(), 149);
+                    dialog.GetFieldButton(FIELD_TITLE)->menu()->actions()[2]->trigger();
+                    dialog.GetFieldButton(FIELD_GENRE)->menu()->actions()[2]->trigger();
+                    QCOMPARE(Shown(&dialog, "1010"), QStringLiteral("<Keep>"));
+                    QCOMPARE(pGenre->currentIndex(), 148);
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                });
         QCOMPARE(nResult, int(QDialog::Rejected));
         QCOMPARE(ReadFileBytes(m_pDir->PathOf("b.mp3")), before);
     }
@@ -452,6 +469,86 @@ private slots:
             QCOMPARE(tags.strV1Artist, QStringLiteral("New Artist"));
             QCOMPARE(tags.arrComments, QStringList{QStringLiteral("Shared")});
         }
+    }
+
+    void whatIsTypedReplacesThePlaceholderHoweverTheFieldIsEntered()
+    {
+        CMultiTagEditDialog dialog(m_busy);
+        Prepare(dialog);
+        Run(dialog,
+            [&]
+            {
+                // A click inside the placeholder or beside it; a letter among the year's digits
+                // is refused.
+                ClickAndType(&dialog, "1030", 4, QStringLiteral("New artist"));
+                ClickAndType(&dialog, "1031", 4, QStringLiteral("20x05"));
+                ClickAndType(&dialog, "1033", -4, QStringLiteral("5"));
+                // Paste, and Backspace, which leaves an empty comment.
+                QGuiApplication::clipboard()->setText(QStringLiteral("Pasted album"));
+                auto* pAlbum = Child<QLineEdit>(&dialog, "1029");
+                pAlbum->setFocus();
+                QTest::keyClick(pAlbum, Qt::Key_V, Qt::ControlModifier);
+                auto* pComment = Child<QLineEdit>(&dialog, "1032");
+                pComment->setFocus();
+                QTest::keyClick(pComment, Qt::Key_Backspace);
+                // What is typed and deleted again gives the placeholder back.
+                ClickAndType(&dialog, "1010", -4, QStringLiteral("x"));
+                QTest::keyClick(Child<QLineEdit>(&dialog, "1010"), Qt::Key_Backspace);
+                QCOMPARE(Shown(&dialog, "1010"), QStringLiteral("<Keep>"));
+                QCOMPARE(Shown(&dialog, "1030"), QStringLiteral("New artist"));
+                QCOMPARE(Shown(&dialog, "1031"), QStringLiteral("2005"));
+                QCOMPARE(Shown(&dialog, "1033"), QStringLiteral("5"));
+                QCOMPARE(Shown(&dialog, "1029"), QStringLiteral("Pasted album"));
+                QCOMPARE(Shown(&dialog, "1032"), QString());
+                QTest::mouseClick(Child<QPushButton>(&dialog, "1"), Qt::LeftButton);
+            });
+        const QStringList arrTitles = {"A", "B", "C"};
+        for (size_t i = 0; i < m_files.size(); ++i)
+        {
+            CMpegFile file(m_files[i], FALSE);
+            const ID3v1Tag::CID3v1* pTag = file.GetID3v1(FALSE);
+            QVERIFY(pTag);
+            QCOMPARE(ToQString(pTag->GetTitle()), arrTitles[int(i)]);
+            QCOMPARE(ToQString(pTag->GetArtist()), QStringLiteral("New artist"));
+            QCOMPARE(ToQString(pTag->GetAlbum()), QStringLiteral("Pasted album"));
+            QCOMPARE(ToQString(pTag->GetYear()), QStringLiteral("2005"));
+            QCOMPARE(pTag->GetTrack(), 5);
+            QCOMPARE(ToQString(pTag->GetComment()), QString());
+        }
+    }
+
+    void okRefusesAYearOrTrackThatBreaksTheFieldRules()
+    {
+        const Bytes before = ReadFileBytes(m_pDir->PathOf("a.mp3"));
+        CMultiTagEditDialog dialog(m_busy);
+        Prepare(dialog);
+        Run(dialog,
+            [&]
+            {
+                // Texts no typing gives, set as they once were stored.
+                struct
+                {
+                    const char* pszEdit;
+                    const char* pszText;
+                    UINT nMessage;
+                } const cases[] = {{"1031", "<Keep>2005", Res::IDS_YEAR_DIGITS},
+                                   {"1033", "<Keep>5", Res::IDS_TRACK_RANGE}};
+                for (const auto& [pszEdit, pszText, nMessage] : cases)
+                {
+                    auto* pEdit = Child<QLineEdit>(&dialog, pszEdit);
+                    pEdit->setText(QString::fromLatin1(pszText));
+                    QTest::mouseClick(Child<QPushButton>(&dialog, "1"), Qt::LeftButton);
+                    QVERIFY(dialog.isVisible());
+                    QVERIFY(pEdit->hasFocus());
+                    auto* pTip = dialog.findChild<CBalloonTip*>(QStringLiteral("BalloonTip"));
+                    QVERIFY(pTip);
+                    QCOMPARE(pTip->GetText(), ToQString(Res::LoadResourceString(nMessage)));
+                    delete pTip;
+                    pEdit->clear();
+                }
+                dialog.reject();
+            });
+        QCOMPARE(ReadFileBytes(m_pDir->PathOf("a.mp3")), before);
     }
 
     void escAfterTheFirstOfFiftyFilesStopsTheLoop()

@@ -284,6 +284,33 @@ private slots:
         }
     }
 
+    void aYearAgainstTheRulesIsKeptButTypingDoesNotExtendIt()
+    {
+        {
+            CMpegFile file(m_strPath, FALSE);
+            file.GetID3v1(FALSE)->SetYear(u"19??");
+            QVERIFY(file.SaveTags(TAG_ID3V1));
+        }
+        CSingleTagEditDialog dialog;
+        dialog.SetFilePath(m_strPath);
+        dialog.SetTagOptions([] { return Options(); });
+        const int nResult = Run(dialog,
+                                [&]
+                                {
+                                    QLineEdit* pYear = Child<QLineEdit>(&dialog, "1031");
+                                    QCOMPARE(pYear->text(), QStringLiteral("19??"));
+                                    pYear->setFocus();
+                                    pYear->end(false);
+                                    QTest::keyClicks(pYear, QStringLiteral("5"));
+                                    QCOMPARE(pYear->text(), QStringLiteral("19??"));
+                                    // Unchanged, it is written as the file had it.
+                                    QTest::keyClick(pYear, Qt::Key_Return);
+                                });
+        QCOMPARE(nResult, int(QDialog::Accepted));
+        CMpegFile file(m_strPath, FALSE);
+        QCOMPARE(ToQString(file.GetID3v1(FALSE)->GetYear()), QStringLiteral("19??"));
+    }
+
     void copyFromID3v2()
     {
         WriteTaggedFile(m_strPath, CString(u'x', 40));
