@@ -364,8 +364,8 @@ void CID3v2::Render(CRenderBuffer& buffer)
     for (const std::unique_ptr<CFrame>& pFrame : m_frames)
     {
         pFrame->SetTextEncoding(m_nTextEncoding);
-        // A 2.2 frame without a later equivalent keeps its three-character ID, which would
-        // leave a zero byte in the four-byte ID field.
+        // The conversion leaves no three-character ID; one would put a zero byte into the
+        // four-byte ID field.
         if (std::strlen(pFrame->GetID()) != 4)
         {
             continue;

@@ -85,9 +85,9 @@ public:
     UINT ParseFrames(const BYTE* pData, UINT nLength);
     // Appends the whole tag: header, frames, padding. Converts the frames to the header's
     // version first: 2.3 when it is 3, 2.4 otherwise (a tag of any other version is written as
-    // 2.4 and its header says so). Every frame is written in m_nTextEncoding. Frames with an
-    // empty body, and frames whose ID is not four characters (ID3v2.2 frames without a later
-    // equivalent), stay in the list but are left out. The padding keeps the size the header
+    // 2.4 and its header says so); the conversion gives the frames of a 2.2 tag four-character
+    // IDs. Every frame is written in m_nTextEncoding. Frames with an empty body stay in the list
+    // but are left out. The padding keeps the size the header
     // holds when the frames fit with a byte to spare, else it is PADDING_SIZE bytes; the header
     // then holds the new size and no flags.
     void Render(CRenderBuffer& buffer);
