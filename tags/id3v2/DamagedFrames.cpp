@@ -41,6 +41,28 @@ int DeclaredSizes(const BYTE* pHeader, int nVersion, UINT (&sizes)[2])
     return nVersion == 3 || sizes[0] == sizes[1] ? 1 : 2;
 }
 
+// A frame header with a valid ID and a size that fits, whatever its flags: where a reader that
+// skips a damaged frame by its size goes on reading.
+bool IsFrameAt(const BYTE* pData, UINT nLength, UINT nPos, int nVersion)
+{
+    const UINT nHeaderSize = CFrameHeader::GetHeaderSize(nVersion);
+    if (nPos >= nLength || nLength - nPos < nHeaderSize ||
+        !HasValidID(pData, nLength, nPos, nVersion))
+    {
+        return false;
+    }
+    UINT sizes[2] = {};
+    const int nSizes = DeclaredSizes(pData + nPos, nVersion, sizes);
+    for (int i = 0; i < nSizes; ++i)
+    {
+        if (sizes[i] <= nLength - nPos - nHeaderSize)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 WORD FlagsOf(const BYTE* pHeader)
 {
     return static_cast<WORD>((pHeader[8] << 8) | pHeader[9]);
@@ -106,8 +128,7 @@ UINT GetDamagedFrameEnd(const BYTE* pData, UINT nLength, UINT nPos, int nVersion
                 continue;
             }
             const UINT nEnd = nPos + nHeaderSize + sizes[i];
-            if (nEnd >= nDataEnd ||
-                IsPlausibleFrameHeader(pData, nLength, nEnd, nVersion, nDataEnd))
+            if (nEnd >= nDataEnd || IsFrameAt(pData, nLength, nEnd, nVersion))
             {
                 return nEnd;
             }

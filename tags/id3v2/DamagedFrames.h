@@ -24,9 +24,9 @@ BOOL IsPlausibleFrameHeader(const BYTE* pData, UINT nLength, UINT nPos, int nVer
                             UINT nDataEnd);
 
 // Where the damaged frame at nPos ends: after its declared size when that ends at the end of the
-// data or at a plausible frame header (as other readers skip it), else at the next plausible
-// frame header, else at the end of the data (nDataEnd, above nPos). The work is bounded by the
-// bytes up to the end returned.
+// data or at a frame header with a valid ID and a size that fits (as other readers skip it), else
+// at the next plausible frame header, else at the end of the data (nDataEnd, above nPos). The work
+// is bounded by the bytes up to the end returned.
 UINT GetDamagedFrameEnd(const BYTE* pData, UINT nLength, UINT nPos, int nVersion, UINT nDataEnd);
 
 // The damaged frame read as the nBytes at pFrame (header included): its size set to what

@@ -134,3 +134,17 @@ TEST(DamagedFramesTest, TextInsideABodyIsNoFrameHeader)
     EXPECT_EQ((std::vector<std::string>{"TIT2=Title", "PRIV=ID3v2 damaged frame"}), Texts(*pNoise));
     EXPECT_EQ(noise, KeptBytes(*pNoise));
 }
+
+TEST(DamagedFramesTest, DamageRightAfterDamage)
+{
+    // A frame with an invalid ID whose size ends at a frame with undefined flag bits: both are
+    // damaged, and each is kept on its own.
+    const Bytes bad = RawFrame("tpe2", BigEndian32(5), Text(0, "Band"), 3);
+    const Bytes flagged = RawFrame("TPE1", BigEndian32(7), Text(0, "Artist"), 3, 0x1F);
+    auto pTag =
+        Parse(3, TextFrame("TIT2", "Title", 3) + bad + flagged + TextFrame("TALB", "Album", 3));
+    EXPECT_EQ((std::vector<std::string>{"TIT2=Title", "PRIV=ID3v2 damaged frame", "TPE1=Artist",
+                                        "TALB=Album"}),
+              Texts(*pTag));
+    EXPECT_EQ(bad, KeptBytes(*pTag));
+}
