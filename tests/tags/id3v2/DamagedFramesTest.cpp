@@ -3,7 +3,6 @@
 // PRIV frame).
 #include "ID3v2TagBytes.h"
 
-#include "tags/id3v2/DamagedFrames.h"
 #include "tags/id3v2/ID3v2.h"
 #include "tags/id3v2/frames/PrivateFrame.h"
 
