@@ -108,7 +108,10 @@ TEST_F(VersionConversionInteropTest, A23TagSavedAs24KeepsEveryValue)
                   {"T", "TIME", "1", "1020"},
                   {"T", "IPLS", "1", "producer", "Carol", "guitar", "Alice"},
                   {"T", "TORY", "1", "1987"},
-                  {"TXXX", "1", "Catalogue", "CAT-1"}},
+                  {"TXXX", "1", "Catalogue", "CAT-1"},
+                  // As a save as 2.3 writes them, now and in earlier versions of the program.
+                  {"TXXX", "1", "TDOR", "1987-03-01"},
+                  {"TXXX", "1", "Mood", "Calm"}},
                  m_dir.GetPath());
     SaveWithNewID3v1Title(path, 4);
     const tagTAGVIEW as24 = MutagenRead(path);
@@ -117,7 +120,8 @@ TEST_F(VersionConversionInteropTest, A23TagSavedAs24KeepsEveryValue)
               SortedLines({{"T", "TIT2", "1", "Title"},
                            {"T", "TDRC", "1", "2005-03-04 10:20"},
                            {"T", "TIPL", "1", "producer", "Carol", "guitar", "Alice"},
-                           {"T", "TDOR", "1", "1987"},
+                           {"T", "TDOR", "1", "1987-03-01"},
+                           {"T", "TMOO", "1", "Calm"},
                            {"TXXX", "1", "Catalogue", "CAT-1"}}));
 }
 

@@ -311,6 +311,7 @@ TEST(VersionConversionTest, FramesThat23DoesNotDefine)
         auto pOld = MakeTag(3, {{"TXXX", {pszOldDescription, "Calm"}}});
         SaveAs(*pOld, 4);
         EXPECT_EQ((Summary{{pszID, {"Calm"}}}), Summarise(*pOld));
+        ASSERT_NE(nullptr, pOld->FindFrame(pszID));
         EXPECT_STREQ("CTextFrame", pOld->FindFrame(pszID)->GetRuntimeClassName());
         EXPECT_EQ(CString(u"Calm"), pOld->FindFrame(pszID)->GetText());
     }
