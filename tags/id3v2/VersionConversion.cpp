@@ -3,6 +3,8 @@
 #include "tags/id3v2/ConversionHelpers.h"
 #include "tags/id3v2/V22FrameConversion.h"
 
+#include <algorithm>
+
 namespace Tags::ID3v2Tag
 {
 
@@ -32,11 +34,17 @@ constexpr tagUSERTEXTROW kV23Only[] = {
 };
 
 // A TXXX described by a row's ID (or old description) becomes the frame of that ID, unless the
-// tag has one.
-template <size_t N> void RestoreFrames(CFrameList& frames, const tagUSERTEXTROW (&rows)[N])
+// tag has one. Only frames that change version: a TXXX made in or read from a tag of the target
+// version is what its writer meant it to be.
+template <size_t N>
+void RestoreFrames(CFrameList& frames, const tagUSERTEXTROW (&rows)[N], int nVersion)
 {
     for (auto it = frames.begin(); it != frames.end(); ++it)
     {
+        if (std::min((*it)->m_pHeader->m_nVersion, 4) == nVersion)
+        {
+            continue;
+        }
         const CString strDescription = UserTextDescription(**it);
         if (strDescription.IsEmpty())
         {
@@ -138,14 +146,14 @@ void ConvertFramesToV23(CFrameList& frames)
             }
         }
     }
-    RestoreFrames(frames, kV23Only);
+    RestoreFrames(frames, kV23Only, 3);
     SetVersion(frames, 3);
 }
 
 void ConvertFramesToV24(CFrameList& frames)
 {
     ConvertV22Frames(frames);
-    RestoreFrames(frames, kV24Only);
+    RestoreFrames(frames, kV24Only, 4);
     ConvertDatesToV24(frames);
     for (const std::unique_ptr<CFrame>& pFrame : frames)
     {

@@ -1,7 +1,8 @@
 // The frame conversions applied before a tag is written as ID3v2.3 or ID3v2.4. A conversion
 // keeps every piece of information the target version can hold: frames the target does not
 // define are renamed to their equivalents, or kept as TXXX frames described by their IDs, which
-// come back as those frames on the way to the version that defines them; the date frames of the
+// come back as those frames on the way to the version that defines them (a TXXX that was
+// already in a tag of the target version stays as its writer made it); the date frames of the
 // two versions are translated into each other with the whole date (DateConversion.h); frames
 // read from an ID3v2.2 tag without a later ID get one (V22FrameConversion.h).
 #pragma once

@@ -317,6 +317,10 @@ TEST(VersionConversionTest, FramesThat23DoesNotDefine)
     }
     auto pMood = SaveAs(*MakeTag(4, {{"TMOO", {"Calm"}}}), 3);
     EXPECT_EQ(CString(u"[TMOO] Calm"), pMood->FindFrame("TXXX")->GetText());
+    // A TXXX that was in a 2.4 tag already is what its writer meant.
+    auto pOwn = MakeTag(4, {{"TXXX", {"Mood", "Calm"}}, {"TXXX", {"TMOO", "Wild"}}});
+    EXPECT_EQ((Summary{{"TXXX", {"Mood", "Calm"}}, {"TXXX", {"TMOO", "Wild"}}}),
+              Summarise(*SaveAs(*pOwn, 4)));
     // A TXXX does not replace a frame the tag holds.
     auto pHeld = MakeTag(3, {{"TMOO", {"Calm"}}, {"TXXX", {"TMOO", "Wild"}}});
     EXPECT_EQ((Summary{{"TMOO", {"Calm"}}, {"TXXX", {"TMOO", "Wild"}}}),
