@@ -100,7 +100,8 @@ Bytes Tag(int nVersion, const Bytes& body, BYTE nFlags = 0, UINT nPadding = 64)
 }
 
 // Each tag layout: every version, an extended header, whole-tag unsynchronisation, a footer, a
-// zero-size frame, a frame that does not fit, a size past the end of the file.
+// zero-size frame, a frame that does not fit, damage inside the list, a size past the end of the
+// file.
 std::vector<Bytes> Tags()
 {
     std::vector<Bytes> arr;
@@ -114,6 +115,12 @@ std::vector<Bytes> Tags()
                                  Frame("TPE1", Text(0, "After"), 3)})));
     arr.push_back(Tag(4, Concat({Frame("TIT2", Text(0, "A"), 4), BytesOf("TPE1"), SyncSafe(100000),
                                  Bytes{0, 0}, BytesOf("x")})));
+    // Damage inside the list: an invalid ID, undefined 2.3 flag bits, a size past the end; the
+    // frames after each are read on.
+    arr.push_back(
+        Tag(3, Concat({Frame("TIT2", Text(0, "A"), 3), Frame("tpe2", Text(0, "B"), 3),
+                       Frame("TPE1", Text(0, "C"), 3, 0x1F), BytesOf("TALB"), BigEndian(100000, 4),
+                       Bytes{0, 0}, Text(0, "D"), Frame("TCON", Text(0, "Rock"), 3)})));
     const Bytes hostile = Tag(3, Frame("TIT2", Text(0, "Big"), 3), 0, 0);
     Bytes claim = hostile;
     const Bytes big = SyncSafe(1 << 27);

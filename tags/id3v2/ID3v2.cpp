@@ -3,6 +3,7 @@
 #include "base/LeadingInteger.h"
 #include "tags/file/FileEx.h"
 #include "tags/file/RenderBuffer.h"
+#include "tags/id3v2/DamagedFrames.h"
 #include "tags/id3v2/FrameFactory.h"
 #include "tags/id3v2/ID3v2FrameHeader.h"
 #include "tags/id3v2/SyncSafe.h"
@@ -198,7 +199,7 @@ BOOL CID3v2::Read(CFileEx& file)
         std::vector<BYTE> body(static_cast<size_t>(std::min<ULONGLONG>(nSize, nAvailable)));
         const UINT nRead =
             body.empty() ? 0 : file.Read(body.data(), static_cast<UINT>(body.size()));
-        const UINT nEnd = ParseBody(body.data(), nRead);
+        const UINT nEnd = ParseBody(body.data(), nRead, nRead >= nSize);
         if (nRead < nSize)
         {
             // A truncated copy: its frames are those that fit whole within the bytes there are,
@@ -217,7 +218,7 @@ BOOL CID3v2::Read(CFileEx& file)
     return TRUE;
 }
 
-UINT CID3v2::ParseBody(const BYTE* pBody, UINT nLength)
+UINT CID3v2::ParseBody(const BYTE* pBody, UINT nLength, BOOL bResync)
 {
     const bool bDecode = m_pHeader->m_bUnsynchronisation && m_pHeader->m_nVersion <= 3;
     std::vector<BYTE> decoded;
@@ -227,7 +228,7 @@ UINT CID3v2::ParseBody(const BYTE* pBody, UINT nLength)
     }
     const BYTE* pFrames = bDecode ? decoded.data() : pBody;
     const UINT nFrames = bDecode ? static_cast<UINT>(decoded.size()) : nLength;
-    UINT nEnd = ParseFrames(pFrames, nFrames);
+    UINT nEnd = ParseFrameArea(pFrames, nFrames, bResync);
     if (std::all_of(pFrames + nEnd, pFrames + nFrames, [](BYTE b) { return b == 0; }))
     {
         nEnd = nFrames;
@@ -246,6 +247,11 @@ UINT CID3v2::GetLengthInFile() const
 
 UINT CID3v2::ParseFrames(const BYTE* pData, UINT nLength)
 {
+    return ParseFrameArea(pData, nLength, TRUE);
+}
+
+UINT CID3v2::ParseFrameArea(const BYTE* pData, UINT nLength, BOOL bResync)
+{
     m_frames.clear();
     m_bValid = TRUE;
     const int nVersion = m_pHeader->m_nVersion;
@@ -256,6 +262,7 @@ UINT CID3v2::ParseFrames(const BYTE* pData, UINT nLength)
         return 0;
     }
     UINT nPos = m_pHeader->GetExtendedHeaderSize(pData, nLength);
+    UINT nDataEnd = UINT_MAX; // found at the first damaged frame
     while (nPos < nLength && nLength - nPos > nHeaderSize)
     {
         if (pData[nPos] == 0)
@@ -263,23 +270,37 @@ UINT CID3v2::ParseFrames(const BYTE* pData, UINT nLength)
             break;
         }
         std::unique_ptr<CFrame> pFrame = CreateFrame(pData + nPos, nLength - nPos, nVersion);
-        if (pFrame == nullptr)
+        if (pFrame != nullptr && pFrame->m_pHeader->m_nSize == 0 &&
+            DeclaresNoBody(pData + nPos, nVersion))
         {
-            break;
+            // Some players write frames that only say they are empty: the frames after one
+            // are read on, so that a save keeps them.
+            m_bValid = FALSE;
+            nPos += nHeaderSize;
+            continue;
+        }
+        if (pFrame == nullptr || pFrame->m_pHeader->m_nSize == 0)
+        {
+            // A damaged frame. The frames after it are read on, so that a save keeps them.
+            if (!bResync)
+            {
+                m_bValid = pFrame == nullptr ? m_bValid : FALSE;
+                break;
+            }
+            m_bValid = FALSE;
+            if (nDataEnd == UINT_MAX)
+            {
+                nDataEnd = GetDataEnd(pData, nLength);
+            }
+            const UINT nEnd = GetDamagedFrameEnd(pData, nLength, nPos, nVersion, nDataEnd);
+            pFrame = ReadDamagedFrame(pData + nPos, nEnd - nPos, nVersion,
+                                      m_pHeader->m_bUnsynchronisation);
+            m_frames.push_back(pFrame != nullptr ? std::move(pFrame)
+                                                 : KeepUnreadBytes(pData + nPos, nEnd - nPos));
+            nPos = nEnd;
+            continue;
         }
         UINT nSize = pFrame->m_pHeader->m_nSize;
-        if (nSize == 0)
-        {
-            m_bValid = FALSE;
-            // Some players write frames that only say they are empty: the frames after one
-            // are read on, so that a save keeps them. Undefined flag bits are no such frame.
-            if (DeclaresNoBody(pData + nPos, nVersion))
-            {
-                nPos += nHeaderSize;
-                continue;
-            }
-            break;
-        }
         if (nVersion == 4)
         {
             const UINT nPlainSize = GetPlainV24FrameSize(pData, nLength, nPos, nSize);
@@ -364,8 +385,8 @@ void CID3v2::Render(CRenderBuffer& buffer)
     for (const std::unique_ptr<CFrame>& pFrame : m_frames)
     {
         pFrame->SetTextEncoding(m_nTextEncoding);
-        // A 2.2 frame without a later equivalent keeps its three-character ID, which would
-        // leave a zero byte in the four-byte ID field.
+        // The conversion leaves no three-character ID; one would put a zero byte into the
+        // four-byte ID field.
         if (std::strlen(pFrame->GetID()) != 4)
         {
             continue;

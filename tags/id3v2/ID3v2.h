@@ -76,20 +76,23 @@ public:
     // the file ends before that (see Read). After a render, the length rendered.
     UINT GetLengthInFile() const;
     // Builds the frame list from a tag body of nLength bytes (after the tag header; decoded when
-    // the whole tag was unsynchronised), replacing the frames held. Stops at the padding, at a
-    // frame that does not fit or has an invalid ID; a body too short for a frame header also
-    // clears m_bValid. A frame whose header declares size 0 is left out and clears m_bValid; the
-    // list goes on after its header (a 2.3 header with undefined flag bits ends it). A 2.4 frame
-    // whose size was written as a plain integer is read with that size. Returns where reading
-    // stopped: the end of the last frame read (or of the extended header).
+    // the whole tag was unsynchronised), replacing the frames held. Stops at the padding; a body
+    // too short for a frame header clears m_bValid. A frame whose header declares size 0 is left
+    // out and clears m_bValid; the list goes on after its header. A frame that cannot be read (a
+    // size running past the end of the area, an invalid ID, undefined flag bits) clears m_bValid
+    // too, and the list goes on where that frame ends (DamagedFrames.h): the frame itself is read
+    // as ending there when its ID is valid, else its bytes are kept in a PRIV frame
+    // (KeepUnreadBytes). A 2.4 frame whose size was written as a plain integer is read with that
+    // size. Returns where reading stopped: the end of the last frame read (or of the extended
+    // header).
     UINT ParseFrames(const BYTE* pData, UINT nLength);
     // Appends the whole tag: header, frames, padding. Converts the frames to the header's
     // version first: 2.3 when it is 3, 2.4 otherwise (a tag of any other version is written as
-    // 2.4 and its header says so). Every frame is written in m_nTextEncoding. Frames with an
-    // empty body, and frames whose ID is not four characters (ID3v2.2 frames without a later
-    // equivalent), stay in the list but are left out. The padding keeps the size the header
-    // holds when the frames fit with a byte to spare, else it is PADDING_SIZE bytes; the header
-    // then holds the new size and no flags.
+    // 2.4 and its header says so); the conversion gives the frames of a 2.2 tag four-character
+    // IDs. Every frame is written in m_nTextEncoding. Frames with an empty body stay in the list
+    // but are left out. The padding keeps the size the header holds when the frames fit with a
+    // byte to spare, else it is PADDING_SIZE bytes; the header then holds the new size and no
+    // flags.
     void Render(CRenderBuffer& buffer);
     void ConvertToV23();
     void ConvertToV24();
@@ -119,7 +122,10 @@ private:
     // Builds the frames from the nLength body bytes as read (decoding them first when the whole
     // tag was unsynchronised); returns where the tag ends in those bytes: after its last frame,
     // or at their end when only zeros follow.
-    UINT ParseBody(const BYTE* pBody, UINT nLength);
+    // bResync: whether to read on past a damaged frame; not in a truncated copy, whose bytes
+    // after the frames that fit are not the tag's.
+    UINT ParseBody(const BYTE* pBody, UINT nLength, BOOL bResync);
+    UINT ParseFrameArea(const BYTE* pData, UINT nLength, BOOL bResync);
 
     // The body bytes the tag takes in the file when that ends before the size claimed; else
     // UINT_MAX: the header's size holds. It is also the most the padding may make of the old

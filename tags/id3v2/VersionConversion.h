@@ -1,44 +1,31 @@
-// The frame conversions applied before a tag is written as ID3v2.3 or ID3v2.4: frames the target
-// version does not define are renamed to their equivalents or kept as TXXX frames described by
-// their meaning, and the date frames of the two versions are translated into each other so that
-// the year survives a change of version.
+// The frame conversions applied before a tag is written as ID3v2.3 or ID3v2.4. A conversion
+// keeps every piece of information the target version can hold: frames the target does not
+// define are renamed to their equivalents, or kept as TXXX frames described by their IDs, which
+// come back as those frames on the way to the version that defines them (a TXXX that was
+// already in a tag of the target version stays as its writer made it); the date frames of the
+// two versions are translated into each other with the whole date (DateConversion.h); frames
+// read from an ID3v2.2 tag without a later ID get one (V22FrameConversion.h).
 #pragma once
 
-#include "base/String.h"
+#include "tags/id3v2/DateConversion.h"
 #include "tags/id3v2/FrameList.h"
 
 namespace Tags::ID3v2Tag
 {
 
-// For 2.3. TDRC "yyyy[-MM[-DD[THH[:mm[:ss]]]]]" becomes TYER "yyyy", followed by TDAT "DDMM" when
-// day and month are given and TIME "HHMM" when hour and minute are; a text that does not begin
-// with four digits is kept whole as TYER. That is done for the first TDRC of a tag that holds
-// none of TYER, TDAT and TIME; any other TDRC becomes TRDA, so that no date frame is doubled and
-// nothing is lost. TDOR becomes TORY with its year (or its whole text, as for TDRC). TIPL and
-// TMCL become IPLS; TDEN, TDRL, TDTG, TMOO, TPRO, TSOA, TSOP, TSOT and TSST become TXXX frames
-// described by their meaning. Then every frame's header gets version 3.
+// For 2.3: the 2.2 frames and the dates as above. TIPL and TMCL become one IPLS holding their
+// pairs, the involved people first, then the musicians. TDEN, TDRL, TDTG, TMOO, TPRO, TSOA, TSOP,
+// TSOT and TSST become TXXX frames described by their IDs. A TXXX described by the ID of a 2.3
+// frame the tag lacks (TSIZ, TRDA, TYER, TDAT, TIME, as a save as 2.4 writes them; also
+// "AUDIOFILE SIZE" for TSIZ) becomes that frame. Then every frame's header gets version 3.
 void ConvertFramesToV23(CFrameList& frames);
 
-// For 2.4. The first TYER becomes TDRC "yyyy[-MM-DD[THH:mm]]": with the date of the first TDAT
-// "DDMM" when the year is four digits and the date is valid, and then with the time of the first
-// TIME "HHMM" when that is valid; those TDAT and TIME frames are then part of the TDRC and go.
-// A tag never holds more than one TDRC afterwards: when a TYER made one, a TDRC the tag already
-// held becomes TXXX "TDRC" and a TRDA becomes TXXX "TRDA"; otherwise the first TDRC stays, or
-// else the first TRDA becomes the TDRC. TORY becomes TDOR and IPLS TIPL; TDAT, TIME, TSIZ and any
-// further TYER become TXXX frames ("DATE", "TIME", "AUDIOFILE SIZE", "YEAR"). Then every frame's
-// header gets version 4.
+// For 2.4: the 2.2 frames as above. A TXXX described by the ID of a 2.4 frame the tag lacks
+// (TDEN, TDRL, TDTG, TMOO, TPRO, TSOA, TSOP, TSOT, TSST; also the descriptions "Encoding Time",
+// "Release Time", "Tagging Time", "Mood", "Produced Notice", "Album Sort Order", "Performer Sort
+// Order", "Title Sort Order" and "Set Subtitle" that earlier saves wrote) becomes that frame.
+// Then the dates as above; IPLS becomes TIPL and TSIZ a TXXX "TSIZ". Then every frame's header
+// gets version 4.
 void ConvertFramesToV24(CFrameList& frames);
-
-// The parts of an ID3v2.4 time stamp "yyyy[-MM[-DD[THH[:mm[:ss]]]]]" as far as they are given
-// and valid; -1 for a part that is not. FALSE when the text does not begin with four digits.
-struct tagTIMESTAMP
-{
-    int nYear = -1;
-    int nMonth = -1;
-    int nDay = -1;
-    int nHour = -1;
-    int nMinute = -1;
-};
-BOOL ParseTimestamp(const CString& strText, tagTIMESTAMP& timestamp);
 
 } // namespace Tags::ID3v2Tag

@@ -535,10 +535,13 @@ protected:
 TEST_F(WrittenTextFramesTest, RecordingTimeBecomesYearDateAndTimeIn23)
 {
     Save({{"TDRC", "2004-05-06T07:08"}, {"TDOR", "1999-01-02"}}, 3);
-    EXPECT_EQ(SortedLines(MutagenRead(m_path).frames), SortedLines({{"T", "TYER", "0", "2004"},
-                                                                    {"T", "TDAT", "0", "0605"},
-                                                                    {"T", "TIME", "0", "0708"},
-                                                                    {"T", "TORY", "0", "1999"}}));
+    // TORY holds only the year: the whole original date is kept beside it.
+    EXPECT_EQ(SortedLines(MutagenRead(m_path).frames),
+              SortedLines({{"T", "TYER", "0", "2004"},
+                           {"T", "TDAT", "0", "0605"},
+                           {"T", "TIME", "0", "0708"},
+                           {"T", "TORY", "0", "1999"},
+                           {"TXXX", "0", "TDOR", "1999-01-02"}}));
 }
 
 TEST_F(WrittenTextFramesTest, YearDateAndTimeBecomeRecordingTimeIn24)

@@ -15,7 +15,8 @@ backslash, tab, line breaks and zero characters.
 
 Records (read and write):
   ID3V2 major | NOID3V2
-  T id enc value...        text frames but TXXX (TCON: the genres as mutagen interprets them)
+  T id enc value...        text frames but TXXX (TCON: the genres as mutagen interprets them;
+                           IPLS, TIPL, TMCL: the pairs in a row)
   TXXX enc desc value...
   COMM enc lang desc text...
   USLT enc lang desc text
@@ -138,6 +139,9 @@ def make_frame(fields):
     kind = fields[0]
     if kind == "T":
         cls = getattr(id3, fields[1])
+        if issubclass(cls, id3.PairedTextFrame):
+            values = fields[3:]
+            return cls(encoding=int(fields[2]), people=[list(p) for p in zip(values[::2], values[1::2])])
         return cls(encoding=int(fields[2]), text=fields[3:])
     if kind == "TXXX":
         return id3.TXXX(encoding=int(fields[1]), desc=fields[2], text=fields[3:])

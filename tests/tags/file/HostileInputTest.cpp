@@ -120,8 +120,9 @@ TEST_F(HostileInputTest, SizesDeclaredFarBeyondTheFile)
         [&]
         {
             {
+                // The picture that claims a gigabyte holds the 64 bytes there are.
                 CMpegFile file(strPath, TRUE);
-                if (!file.HasID3v2() || FrameCount(file) != 1 || !file.HasID3v1())
+                if (!file.HasID3v2() || FrameCount(file) != 2 || !file.HasID3v1())
                     return 1;
                 if (file.GetID3v2(FALSE)->GetTitle() != u"Title")
                     return 2;

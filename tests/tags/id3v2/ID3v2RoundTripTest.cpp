@@ -141,11 +141,15 @@ TEST(ID3v2RoundTripTest22, Version22TagIsWrittenWithItsLaterIDs)
     pTag->m_pHeader->m_nVersion = 3;
     pTag->m_nTextEncoding = 0;
     const Bytes rendered = Render(*pTag);
-    // Frames that keep a three-character ID stay in the tag but are not written.
+    // Frames without a later ID are written in a form 2.3 holds: TDA as TDAT, an unknown text
+    // frame as a TXXX described by its ID.
     EXPECT_EQ(9u, pTag->m_frames.size());
     auto pAgain = Reparse(rendered);
-    EXPECT_EQ((std::vector<std::string>{"TIT2", "COMM", "APIC", "GEOB", "TCON", "TYER", "TCMP"}),
+    EXPECT_EQ((std::vector<std::string>{"TIT2", "COMM", "APIC", "GEOB", "TDAT", "TCON", "TYER",
+                                        "TCMP", "TXXX"}),
               IDs(*pAgain));
+    EXPECT_EQ((std::vector<std::string>{"0612"}), Values(*pAgain, "TDAT"));
+    EXPECT_EQ((std::vector<std::string>{"TXY", "?"}), Values(*pAgain, "TXXX"));
     const auto* pPicture = dynamic_cast<const CPictureFrame*>(pAgain->FindFrame("APIC"));
     ASSERT_NE(nullptr, pPicture);
     EXPECT_EQ(CString(u"image/png"), pPicture->m_strMimeType);

@@ -218,26 +218,33 @@ TEST(ID3v2TagTest, ValidityOfTheFrameList)
     EXPECT_EQ((std::vector<std::string>{"TIT2"}), IDs(*pZeroLast));
     EXPECT_FALSE(pZeroLast->m_bValid);
 
-    // A 2.3 header with undefined flag bits counts as size 0.
-    auto pFlags = Parse(3, first + Frame("TPE1", Text(0, "x"), 3, 0x01));
-    EXPECT_EQ(1u, pFlags->m_frames.size());
-    EXPECT_FALSE(pFlags->m_bValid);
-
     // A body shorter than one frame header.
     EXPECT_FALSE(Parse(3, Bytes(9, 'A'))->m_bValid);
     EXPECT_FALSE(Parse(2, Bytes(5, 'A'))->m_bValid);
 
-    // A frame that does not fit, an invalid ID and the padding end the list quietly.
+    // A last frame that does not fit, or has undefined flag bits, or an invalid ID: the tag is
+    // damaged; a frame with a valid ID is read as far as the area goes, without the undefined
+    // flags; other bytes are kept in a PRIV frame.
     Bytes tooLong = first + TextFrame("TPE1", "Artist", 3);
     tooLong.pop_back();
     auto pTooLong = Parse(3, tooLong);
-    EXPECT_EQ(1u, pTooLong->m_frames.size());
-    EXPECT_TRUE(pTooLong->m_bValid);
+    EXPECT_EQ((std::vector<std::string>{"TIT2", "TPE1"}), IDs(*pTooLong));
+    EXPECT_EQ(CString(u"Artis"), TextOf(*pTooLong, "TPE1"));
+    EXPECT_FALSE(pTooLong->m_bValid);
 
-    auto pBadID = Parse(3, first + TextFrame("tpe1", "Artist", 3));
-    EXPECT_EQ(1u, pBadID->m_frames.size());
-    EXPECT_TRUE(pBadID->m_bValid);
+    auto pFlags = Parse(3, first + Frame("TPE1", Text(0, "x"), 3, 0x01));
+    EXPECT_EQ((std::vector<std::string>{"TIT2", "TPE1"}), IDs(*pFlags));
+    EXPECT_EQ(CString(u"x"), TextOf(*pFlags, "TPE1"));
+    EXPECT_FALSE(pFlags->m_bValid);
 
+    const Bytes badID = TextFrame("tpe1", "Artist", 3);
+    auto pBadID = Parse(3, first + badID + Bytes(4, 0));
+    EXPECT_EQ((std::vector<std::string>{"TIT2", "PRIV"}), IDs(*pBadID));
+    ASSERT_NE(nullptr, dynamic_cast<const CPrivateFrame*>(pBadID->FindFrame("PRIV")));
+    EXPECT_EQ(badID, dynamic_cast<const CPrivateFrame*>(pBadID->FindFrame("PRIV"))->m_data);
+    EXPECT_FALSE(pBadID->m_bValid);
+
+    // The padding ends the list quietly.
     auto pPadding = Parse(3, first + Bytes(20, 0) + TextFrame("TPE1", "Artist", 3));
     EXPECT_EQ(1u, pPadding->m_frames.size());
     EXPECT_TRUE(pPadding->m_bValid);
@@ -540,11 +547,12 @@ TEST(ID3v2TagTest, PlainFrameSizesIn24)
     EXPECT_EQ((std::vector<std::string>{"TIT2", "TPE1"}), IDs(*pSyncSafe));
     EXPECT_EQ(CString(strPadded.c_str()), TextOf(*pSyncSafe, "TIT2"));
 
-    // Neither reading reaches a boundary: the sync-safe size stands and the list ends after it.
+    // Neither reading reaches a boundary: the sync-safe size stands; the bytes after it are no
+    // frame and are kept in one.
     Bytes broken = TextFrame("TIT2", "Title", 4) + Fixtures::BytesOf("TPE1") +
                    Bytes{0, 0, 1, 0x2C, 0, 0} + Bytes(200, 'x');
     auto pBroken = Parse(4, broken);
-    EXPECT_EQ((std::vector<std::string>{"TIT2", "TPE1"}), IDs(*pBroken));
+    EXPECT_EQ((std::vector<std::string>{"TIT2", "TPE1", "PRIV"}), IDs(*pBroken));
     ASSERT_NE(nullptr, pBroken->FindFrame("TPE1"));
     EXPECT_EQ(172u, pBroken->FindFrame("TPE1")->m_pHeader->m_nSize);
 }
@@ -566,8 +574,9 @@ TEST(ID3v2TagTest, HostileFrameSizeStopsTheList)
             EXPECT_LE(watch.GetLargest(), body.size() + 1024);
         }
     }
-    EXPECT_EQ((std::vector<std::string>{"TIT2"}), IDs(tag));
-    EXPECT_TRUE(tag.m_bValid);
+    // The frame is read as the bytes there are, in a tag marked damaged.
+    EXPECT_EQ((std::vector<std::string>{"TIT2", "TPE1"}), IDs(tag));
+    EXPECT_FALSE(tag.m_bValid);
 }
 
 TEST(ID3v2TagTest, ReadReplacesWhatTheTagHeld)
