@@ -92,13 +92,16 @@ BOOL CFileView::CreatePlaylist(const CString& strPath, BOOL bAllFiles)
     const tagPLAYLISTOPTIONS options =
         m_getPlaylistOptions ? m_getPlaylistOptions() : tagPLAYLISTOPTIONS();
     BOOL bWritten = FALSE;
+    CDiagnosticDialog diagnostics(this);
     {
         CWaitCursor wait;
         bWritten = ::CreatePlaylist(m_list, strPath, bAllFiles, GetSelectedRows(),
-                                    options.bWriteFullPath, options.bWriteExtInfo);
+                                    options.bWriteFullPath, options.bWriteExtInfo, &diagnostics);
     }
     if (!bWritten)
         ShowError(Res::FormatResourceString(Res::IDS_FAILED_WRITING_FILE, strPath));
+    else if (diagnostics.GetCount() > 0)
+        diagnostics.exec();
     return bWritten;
 }
 
@@ -419,12 +422,14 @@ void CFileView::OnPlay()
         return;
     // One file itself; several through the temporary playlist (empty when it could not be
     // written: a playlist left from before would play other files).
-    const CString strTarget = GetPlayTarget(arrPaths);
+    CDiagnosticDialog diagnostics(this);
+    const CString strTarget = GetPlayTarget(arrPaths, &diagnostics);
     // The desktop's default application for the target; here that is also what the fallback of
     // opening the target itself would reach, so it is asked once.
-    if (!strTarget.IsEmpty() && m_pLauncher->OpenUrl(QUrl::fromLocalFile(ToQString(strTarget))))
-        return;
-    ShowError(Res::LoadResourceString(Res::IDS_PLAY_FAILED));
+    if (strTarget.IsEmpty() || !m_pLauncher->OpenUrl(QUrl::fromLocalFile(ToQString(strTarget))))
+        ShowError(Res::LoadResourceString(Res::IDS_PLAY_FAILED));
+    else if (diagnostics.GetCount() > 0)
+        diagnostics.exec();
 }
 
 void CFileView::OnOpenFileLocation()
