@@ -8,6 +8,8 @@ packages=(
     # The window: Qt 6 Widgets, its image plugins, and a virtual display for screenshots.
     qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-image-formats-plugins qt6-qpa-plugins
     libgl-dev xvfb xauth
+    # The end-to-end tests: a window manager on the virtual display, and input from outside.
+    openbox xdotool x11-utils x11-apps
     # Independent tag readers and writers the interop suite checks against.
     python3-mutagen eyed3 id3v2 kid3-cli ffmpeg lame sox
     # The Windows build: the mingw-w64 cross compiler, GoogleTest sources to build with it, and

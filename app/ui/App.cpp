@@ -11,6 +11,7 @@
 #endif
 #include "app/ui/AboutDlg.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/GeometryDump.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsDialog.h"
 #include "app/ui/QtProfileStore.h"
@@ -222,6 +223,7 @@ BOOL CApp::InitMainInstance(const CAppCommandLineInfo& info)
     m_pStore = std::make_unique<CQtProfileStore>();
     LoadSettings(*m_pStore);
 
+    InstallGeometryDump(*m_pQtApp);
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     m_busy.SetHost(m_pMainWnd.get());
     m_pMainWnd->LoadWindowState(*m_pStore);
