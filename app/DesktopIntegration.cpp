@@ -4,14 +4,20 @@
 
 #ifndef _WIN32
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -111,9 +117,182 @@ bool IsOurs(const std::string& strPath)
     return text.starts_with(strLine) || text.find("\n" + strLine) != std::string::npos;
 }
 
+// Whether the file at the path is one of ours that hides the system's entry.
+bool IsHidingEntry(const std::string& strPath)
+{
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    std::string text;
+    char buf[4096];
+    ssize_t n = 0;
+    while (text.size() < 65536 &&
+           ((n = ::read(fd, buf, sizeof(buf))) > 0 || (n < 0 && errno == EINTR)))
+    {
+        if (n > 0)
+            text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text.find("\n" + std::string(DesktopEntries::HIDDEN_LINE) + "\n") != std::string::npos;
+}
+
+bool IsFile(const std::string& strPath)
+{
+    struct stat st = {};
+    return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The system's data folders: $XDG_DATA_DIRS (absolute entries only), else its default.
+std::vector<std::string> GetSystemDataDirs()
+{
+    std::string strDirs;
+    if (const char* pszDirs = std::getenv("XDG_DATA_DIRS"))
+        strDirs = pszDirs;
+    if (strDirs.empty())
+        strDirs = "/usr/local/share/:/usr/share/";
+    std::vector<std::string> arrDirs;
+    size_t nStart = 0;
+    while (nStart <= strDirs.size())
+    {
+        size_t nEnd = strDirs.find(':', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strDirs.size();
+        const std::string strDir = TrimSeparators(strDirs.substr(nStart, nEnd - nStart));
+        if (!strDir.empty() && strDir[0] == '/')
+            arrDirs.push_back(strDir);
+        nStart = nEnd + 1;
+    }
+    return arrDirs;
+}
+
+// Runs the desktop's settings tool with the arguments; true when it ended with status 0, with
+// what it printed in strOutput.
+bool RunSettingsTool(const std::vector<std::string>& arrArgs, std::string& strOutput)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    std::vector<char*> argv;
+    std::string strTool = "gsettings";
+    argv.push_back(strTool.data());
+    std::vector<std::string> arrCopies = arrArgs;
+    for (std::string& strArg : arrCopies)
+        argv.push_back(strArg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int nSpawned = ::posix_spawnp(&pid, "gsettings", &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (nSpawned != 0)
+    {
+        ::close(fds[0]);
+        return false;
+    }
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fds[0], buf, sizeof(buf))) > 0 || (n < 0 && errno == EINTR))
+    {
+        if (n > 0 && strOutput.size() < 1048576)
+            strOutput.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    int nStatus = 0;
+    while (::waitpid(pid, &nStatus, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+constexpr const char* kNemoSchema = "org.nemo.plugins";
+constexpr const char* kNemoDisabledKey = "disabled-actions";
+
+// The names of a list of strings as the settings tool prints it: ['a', 'b'] or @as [].
+std::vector<std::string> ParseStringList(const std::string& strText)
+{
+    std::vector<std::string> arrNames;
+    for (size_t i = 0; i < strText.size(); ++i)
+    {
+        const char chQuote = strText[i];
+        if (chQuote != '\'' && chQuote != '"')
+            continue;
+        std::string strName;
+        for (++i; i < strText.size() && strText[i] != chQuote; ++i)
+        {
+            if (strText[i] == '\\' && i + 1 < strText.size())
+                ++i;
+            strName += strText[i];
+        }
+        arrNames.push_back(strName);
+    }
+    return arrNames;
+}
+
+std::string FormatStringList(const std::vector<std::string>& arrNames)
+{
+    if (arrNames.empty())
+        return "@as []";
+    std::string strText = "[";
+    for (size_t i = 0; i < arrNames.size(); ++i)
+    {
+        strText += i ? ", '" : "'";
+        for (const char ch : arrNames[i])
+        {
+            if (ch == '\'' || ch == '\\')
+                strText += '\\';
+            strText += ch;
+        }
+        strText += '\'';
+    }
+    return strText + "]";
+}
+
+// Nemo's list of disabled actions, read through the settings tool; nothing when it cannot be
+// read (no Nemo, no tool).
+bool ReadNemoDisabled(std::vector<std::string>& arrNames)
+{
+    std::string strOutput;
+    if (!RunSettingsTool({"get", kNemoSchema, kNemoDisabledKey}, strOutput))
+        return false;
+    arrNames = ParseStringList(strOutput);
+    return true;
+}
+
+CDesktopIntegration::tagNEMOPREFERENCES MakeNemoPreferences()
+{
+    CDesktopIntegration::tagNEMOPREFERENCES preferences;
+    preferences.isShown = [](const std::string& strName)
+    {
+        std::vector<std::string> arrNames;
+        return ReadNemoDisabled(arrNames) &&
+               std::find(arrNames.begin(), arrNames.end(), strName) == arrNames.end();
+    };
+    preferences.setShown = [](const std::string& strName, bool bShown)
+    {
+        std::vector<std::string> arrNames;
+        if (!ReadNemoDisabled(arrNames))
+            return true;
+        const auto it = std::find(arrNames.begin(), arrNames.end(), strName);
+        if ((it == arrNames.end()) == bShown)
+            return true;
+        if (bShown)
+            arrNames.erase(it);
+        else
+            arrNames.push_back(strName);
+        std::string strOutput;
+        return RunSettingsTool({"set", kNemoSchema, kNemoDisabledKey, FormatStringList(arrNames)},
+                               strOutput);
+    };
+    return preferences;
+}
+
 } // namespace
 
 CDesktopIntegration::CDesktopIntegration()
+    : m_arrSystemDirs(GetSystemDataDirs()), m_nemo(MakeNemoPreferences())
 {
     const char* pszData = std::getenv("XDG_DATA_HOME");
     // A relative value is not valid and is ignored.
@@ -128,9 +307,21 @@ CDesktopIntegration::CDesktopIntegration()
 }
 
 CDesktopIntegration::CDesktopIntegration(std::string strDataHome)
+    : CDesktopIntegration(std::move(strDataHome), GetSystemDataDirs())
+{
+}
+
+CDesktopIntegration::CDesktopIntegration(std::string strDataHome,
+                                         std::vector<std::string> arrSystemDirs)
+    : m_arrSystemDirs(std::move(arrSystemDirs)), m_nemo(MakeNemoPreferences())
 {
     if (!strDataHome.empty() && strDataHome[0] == '/')
         m_strDataHome = TrimSeparators(std::move(strDataHome));
+}
+
+void CDesktopIntegration::SetNemoPreferences(tagNEMOPREFERENCES preferences)
+{
+    m_nemo = std::move(preferences);
 }
 
 std::string CDesktopIntegration::GetDesktopEntryPath() const
@@ -168,8 +359,19 @@ BOOL CDesktopIntegration::Install(const std::string& strProgram) const
         bOk = FALSE;
     if (!WriteEntry(GetNautilusScriptPath(), DesktopEntries::MakeNautilusScript(strProgram), 0755))
         bOk = FALSE;
-    if (!WriteEntry(GetNemoActionPath(), DesktopEntries::MakeNemoAction(strProgram, strIcon, true),
-                    0644))
+    // Nemo shows every data folder's action: one of the system's is let through instead of
+    // adding the user's own beside it.
+    if (!FindSystemEntry(DesktopEntries::NEMO_ACTION_PATH).empty())
+    {
+        if (!RemoveEntry(GetNemoActionPath()))
+            bOk = FALSE;
+    }
+    else if (!WriteEntry(GetNemoActionPath(),
+                         DesktopEntries::MakeNemoAction(strProgram, strIcon, true), 0644))
+    {
+        bOk = FALSE;
+    }
+    if (!ShowSystemEntries())
         bOk = FALSE;
     // The earlier version's entries would offer the program twice.
     for (const char* pszOld : {kOldDesktopEntryPath, kOldServiceMenuPath, kOldNemoActionPath})
@@ -181,6 +383,14 @@ BOOL CDesktopIntegration::Install(const std::string& strProgram) const
 }
 
 BOOL CDesktopIntegration::RemoveContextMenus() const
+{
+    BOOL bOk = RemoveOwnContextMenus();
+    if (!HideSystemEntries())
+        bOk = FALSE;
+    return bOk;
+}
+
+BOOL CDesktopIntegration::RemoveOwnContextMenus() const
 {
     if (m_strDataHome.empty())
         return FALSE;
@@ -195,9 +405,70 @@ BOOL CDesktopIntegration::RemoveContextMenus() const
     return bOk;
 }
 
+BOOL CDesktopIntegration::IsContextMenuOffered() const
+{
+    if (m_strDataHome.empty())
+        return FALSE;
+    struct stat st = {};
+    if (IsOurs(GetNautilusScriptPath()) || IsOurs(GetNemoActionPath()))
+        return TRUE;
+    // The user's service menu takes the place of the system's of the same name.
+    const std::string strServiceMenu = GetServiceMenuPath();
+    if (::lstat(strServiceMenu.c_str(), &st) == 0)
+    {
+        if (IsOurs(strServiceMenu) && !IsHidingEntry(strServiceMenu))
+            return TRUE;
+    }
+    else if (!FindSystemEntry(DesktopEntries::SERVICE_MENU_PATH).empty())
+    {
+        return TRUE;
+    }
+    const std::string strNemoName = NameOf(DesktopEntries::NEMO_ACTION_PATH);
+    return !FindSystemEntry(DesktopEntries::NEMO_ACTION_PATH).empty() && m_nemo.isShown &&
+                   m_nemo.isShown(strNemoName)
+               ? TRUE
+               : FALSE;
+}
+
+std::string CDesktopIntegration::FindSystemEntry(const char* pszRelative) const
+{
+    for (const std::string& strDir : m_arrSystemDirs)
+    {
+        const std::string strPath = strDir + "/" + pszRelative;
+        if (IsFile(strPath))
+            return strPath;
+    }
+    return std::string();
+}
+
+BOOL CDesktopIntegration::HideSystemEntries() const
+{
+    BOOL bOk = TRUE;
+    if (!FindSystemEntry(DesktopEntries::SERVICE_MENU_PATH).empty() &&
+        !WriteEntry(GetServiceMenuPath(), DesktopEntries::MakeHiddenServiceMenu(), 0644))
+        bOk = FALSE;
+    if (!FindSystemEntry(DesktopEntries::NEMO_ACTION_PATH).empty() &&
+        !(m_nemo.setShown && m_nemo.setShown(NameOf(DesktopEntries::NEMO_ACTION_PATH), false)))
+        bOk = FALSE;
+    return bOk;
+}
+
+BOOL CDesktopIntegration::ShowSystemEntries() const
+{
+    // Dolphin's hiding entry is replaced or removed with the user's own entries.
+    if (FindSystemEntry(DesktopEntries::NEMO_ACTION_PATH).empty())
+        return TRUE;
+    return m_nemo.setShown && m_nemo.setShown(NameOf(DesktopEntries::NEMO_ACTION_PATH), true)
+               ? TRUE
+               : FALSE;
+}
+
 BOOL CDesktopIntegration::Uninstall(const std::string& strSettingsFile) const
 {
-    BOOL bOk = RemoveContextMenus();
+    // Nothing of ours stays, the entries that hide the system's included.
+    BOOL bOk = RemoveOwnContextMenus();
+    if (!ShowSystemEntries())
+        bOk = FALSE;
     if (m_strDataHome.empty() || !RemoveEntry(GetDesktopEntryPath()) ||
         !RemoveEntry(InDataHome(kOldDesktopEntryPath)))
         bOk = FALSE;
