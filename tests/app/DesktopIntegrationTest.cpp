@@ -300,6 +300,47 @@ TEST_F(DesktopIntegrationTest, TheSystemsEntriesAreHiddenFromTheUserAndShownAgai
     EXPECT_TRUE(integration.IsContextMenuOffered());
 }
 
+TEST_F(DesktopIntegrationTest, NemosDisabledActionsGoThroughTheSettingsTool)
+{
+    // A settings tool of the test's own keeps Nemo's list in a file.
+    const std::string strTools = m_dir.PathOf("tools").string();
+    const std::string strStore = m_dir.PathOf("disabled-actions").string();
+    WriteFile(strTools + "/gsettings",
+              "#!/bin/sh\n"
+              "[ \"$2 $3\" = 'org.nemo.plugins disabled-actions' ] || exit 1\n"
+              "case $1 in\n"
+              "get) cat '" +
+                  strStore +
+                  "' ;;\n"
+                  "set) printf '%s\\n' \"$4\" > '" +
+                  strStore +
+                  "' ;;\n"
+                  "*) exit 1 ;;\n"
+                  "esac\n");
+    fs::permissions(strTools + "/gsettings", fs::perms::owner_all);
+    WriteFile(strStore, "['other.nemo_action', 'it\\'s']\n");
+    const std::string strSystem = m_dir.PathOf("system").string();
+    WriteFile(strSystem + "/" + DesktopEntries::NEMO_ACTION_PATH,
+              DesktopEntries::MakeNemoAction("/usr/bin/tagwright", "x", false));
+    const char* pszPath = std::getenv("PATH");
+    CScopedEnv path("PATH", strTools + ":" + (pszPath ? pszPath : "/usr/bin:/bin"));
+    const CDesktopIntegration integration(DataHome(), {strSystem});
+
+    EXPECT_TRUE(integration.IsContextMenuOffered());
+    ASSERT_TRUE(integration.RemoveContextMenus());
+    EXPECT_FALSE(integration.IsContextMenuOffered());
+    EXPECT_EQ(ReadText(strStore),
+              "['other.nemo_action', 'it\\'s', 'com.corvell.Tagwright.nemo_action']\n");
+    ASSERT_TRUE(integration.Install("/opt/tagwright/Tagwright"));
+    EXPECT_TRUE(integration.IsContextMenuOffered());
+    EXPECT_EQ(ReadText(strStore), "['other.nemo_action', 'it\\'s']\n");
+
+    // Without Nemo's settings there is no Nemo to offer or hide anything.
+    fs::remove(strTools + "/gsettings");
+    ASSERT_TRUE(integration.RemoveContextMenus());
+    EXPECT_FALSE(integration.IsContextMenuOffered());
+}
+
 TEST_F(DesktopIntegrationTest, NothingInstalledIsNothingOffered)
 {
     CDesktopIntegration integration(DataHome(), {m_dir.PathOf("empty").string()});
