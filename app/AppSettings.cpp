@@ -101,6 +101,9 @@ void CAppSettings::LoadSettings(IProfileStore& store)
     m_bPlaylistWriteFullPath = ReadFlag(store, Settings::PLAYLIST_WRITE_FULL_PATH, FALSE);
     m_bPlaylistWriteExtInfo = ReadFlag(store, Settings::PLAYLIST_WRITE_EXT_INFO, FALSE);
     m_bShellIntegrationEnabled = ReadFlag(store, Settings::SHELL_INTEGRATION_ENABLED, TRUE);
+    m_strCoverSelectFolder = ReadString(store, Settings::COVER_SELECT_FOLDER);
+    m_strPlaylistLoadFolder = ReadString(store, Settings::PLAYLIST_LOAD_FOLDER);
+    m_strPlaylistSaveFolder = ReadString(store, Settings::PLAYLIST_SAVE_FOLDER);
 
     // A first start continues from the music folder; the user's own start folder has no default.
     if (m_strLastPath.IsEmpty())
@@ -125,6 +128,9 @@ void CAppSettings::SaveSettings(IProfileStore& store) const
     WriteInt(store, Settings::PLAYLIST_WRITE_FULL_PATH, m_bPlaylistWriteFullPath);
     WriteInt(store, Settings::PLAYLIST_WRITE_EXT_INFO, m_bPlaylistWriteExtInfo);
     WriteInt(store, Settings::SHELL_INTEGRATION_ENABLED, m_bShellIntegrationEnabled);
+    WriteString(store, Settings::COVER_SELECT_FOLDER, m_strCoverSelectFolder);
+    WriteString(store, Settings::PLAYLIST_LOAD_FOLDER, m_strPlaylistLoadFolder);
+    WriteString(store, Settings::PLAYLIST_SAVE_FOLDER, m_strPlaylistSaveFolder);
     m_presets.SaveToRegistry(store);
     WriteNamePatterns(store, m_arrNamePatterns);
 }

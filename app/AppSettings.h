@@ -31,6 +31,10 @@ inline constexpr char16_t CONTINUE_FROM_LAST_PATH[] = u"ContinueFromLastPath";
 inline constexpr char16_t PLAYLIST_WRITE_FULL_PATH[] = u"Playlist_WriteFullPath";
 inline constexpr char16_t PLAYLIST_WRITE_EXT_INFO[] = u"Playlist_WriteExtInfo";
 inline constexpr char16_t SHELL_INTEGRATION_ENABLED[] = u"ShellIntegration_Enabled";
+// The folders the file dialogs were last used in: Select Cover, Load Playlist, Create Playlist.
+inline constexpr char16_t COVER_SELECT_FOLDER[] = u"Cover_SelectFolder";
+inline constexpr char16_t PLAYLIST_LOAD_FOLDER[] = u"Playlist_LoadFolder";
+inline constexpr char16_t PLAYLIST_SAVE_FOLDER[] = u"Playlist_SaveFolder";
 
 } // namespace Settings
 
@@ -62,6 +66,10 @@ public:
     BOOL m_bPlaylistWriteFullPath = FALSE;
     BOOL m_bPlaylistWriteExtInfo = FALSE;
     BOOL m_bShellIntegrationEnabled = FALSE;
+    // Where the file dialogs open next (empty: the music folder).
+    CString m_strCoverSelectFolder;
+    CString m_strPlaylistLoadFolder;
+    CString m_strPlaylistSaveFolder;
     CAutoRenamePreset m_presets;
     // The patterns "Tags from File Name" used lately, most recent first (at most 10).
     std::vector<CString> m_arrNamePatterns;

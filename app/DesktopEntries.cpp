@@ -182,6 +182,17 @@ std::string MakeServiceMenu(const std::string& strProgram, const std::string& st
     return strText;
 }
 
+std::string MakeHiddenServiceMenu()
+{
+    std::string strText = MakeHead(true);
+    strText += "[Desktop Entry]\n"
+               "Type=Service\n"
+               "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n";
+    strText += std::string(HIDDEN_LINE) + "\n";
+    strText += "Actions=\n";
+    return strText;
+}
+
 std::string MakeNautilusScript(const std::string& strProgram)
 {
     std::string strText = "#!/bin/sh\n";

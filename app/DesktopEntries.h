@@ -44,6 +44,12 @@ std::string MakeServiceMenu(const std::string& strProgram, const std::string& st
 std::string MakeNemoAction(const std::string& strProgram, const std::string& strIcon, bool bMarked);
 // Always marked: only a user has one.
 std::string MakeNautilusScript(const std::string& strProgram);
+// The user's service menu that hides the system's of the same name: Dolphin takes the user's
+// file in its place, and it offers no action. It is also marked Hidden, the desktop entries'
+// own way for a user to delete an entry of the system.
+std::string MakeHiddenServiceMenu();
+// The line by which a user's entry hides the system's.
+inline constexpr char HIDDEN_LINE[] = "Hidden=true";
 
 } // namespace DesktopEntries
 

@@ -1,9 +1,11 @@
 #include "app/DesktopIntegration.h"
 
 #include "app/DesktopEntries.h"
+#include "app/NemoPreferences.h"
 
 #ifndef _WIN32
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -111,9 +114,59 @@ bool IsOurs(const std::string& strPath)
     return text.starts_with(strLine) || text.find("\n" + strLine) != std::string::npos;
 }
 
+// Whether the file at the path is one of ours that hides the system's entry.
+bool IsHidingEntry(const std::string& strPath)
+{
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    std::string text;
+    char buf[4096];
+    ssize_t n = 0;
+    while (text.size() < 65536 &&
+           ((n = ::read(fd, buf, sizeof(buf))) > 0 || (n < 0 && errno == EINTR)))
+    {
+        if (n > 0)
+            text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text.find("\n" + std::string(DesktopEntries::HIDDEN_LINE) + "\n") != std::string::npos;
+}
+
+bool IsFile(const std::string& strPath)
+{
+    struct stat st = {};
+    return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The system's data folders: $XDG_DATA_DIRS (absolute entries only), else its default.
+std::vector<std::string> GetSystemDataDirs()
+{
+    std::string strDirs;
+    if (const char* pszDirs = std::getenv("XDG_DATA_DIRS"))
+        strDirs = pszDirs;
+    if (strDirs.empty())
+        strDirs = "/usr/local/share/:/usr/share/";
+    std::vector<std::string> arrDirs;
+    size_t nStart = 0;
+    while (nStart <= strDirs.size())
+    {
+        size_t nEnd = strDirs.find(':', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strDirs.size();
+        const std::string strDir = TrimSeparators(strDirs.substr(nStart, nEnd - nStart));
+        if (!strDir.empty() && strDir[0] == '/')
+            arrDirs.push_back(strDir);
+        nStart = nEnd + 1;
+    }
+    return arrDirs;
+}
+
 } // namespace
 
 CDesktopIntegration::CDesktopIntegration()
+    : m_arrSystemDirs(GetSystemDataDirs()), m_nemo{&NemoPreferences::IsActionShown,
+                                                   &NemoPreferences::SetActionShown}
 {
     const char* pszData = std::getenv("XDG_DATA_HOME");
     // A relative value is not valid and is ignored.
@@ -128,9 +181,22 @@ CDesktopIntegration::CDesktopIntegration()
 }
 
 CDesktopIntegration::CDesktopIntegration(std::string strDataHome)
+    : CDesktopIntegration(std::move(strDataHome), GetSystemDataDirs())
+{
+}
+
+CDesktopIntegration::CDesktopIntegration(std::string strDataHome,
+                                         std::vector<std::string> arrSystemDirs)
+    : m_arrSystemDirs(std::move(arrSystemDirs)), m_nemo{&NemoPreferences::IsActionShown,
+                                                        &NemoPreferences::SetActionShown}
 {
     if (!strDataHome.empty() && strDataHome[0] == '/')
         m_strDataHome = TrimSeparators(std::move(strDataHome));
+}
+
+void CDesktopIntegration::SetNemoPreferences(tagNEMOPREFERENCES preferences)
+{
+    m_nemo = std::move(preferences);
 }
 
 std::string CDesktopIntegration::GetDesktopEntryPath() const
@@ -168,8 +234,19 @@ BOOL CDesktopIntegration::Install(const std::string& strProgram) const
         bOk = FALSE;
     if (!WriteEntry(GetNautilusScriptPath(), DesktopEntries::MakeNautilusScript(strProgram), 0755))
         bOk = FALSE;
-    if (!WriteEntry(GetNemoActionPath(), DesktopEntries::MakeNemoAction(strProgram, strIcon, true),
-                    0644))
+    // Nemo shows every data folder's action: one of the system's is let through instead of
+    // adding the user's own beside it.
+    if (!FindSystemEntry(DesktopEntries::NEMO_ACTION_PATH).empty())
+    {
+        if (!RemoveEntry(GetNemoActionPath()))
+            bOk = FALSE;
+    }
+    else if (!WriteEntry(GetNemoActionPath(),
+                         DesktopEntries::MakeNemoAction(strProgram, strIcon, true), 0644))
+    {
+        bOk = FALSE;
+    }
+    if (!ShowSystemEntries())
         bOk = FALSE;
     // The earlier version's entries would offer the program twice.
     for (const char* pszOld : {kOldDesktopEntryPath, kOldServiceMenuPath, kOldNemoActionPath})
@@ -181,6 +258,14 @@ BOOL CDesktopIntegration::Install(const std::string& strProgram) const
 }
 
 BOOL CDesktopIntegration::RemoveContextMenus() const
+{
+    BOOL bOk = RemoveOwnContextMenus();
+    if (!HideSystemEntries())
+        bOk = FALSE;
+    return bOk;
+}
+
+BOOL CDesktopIntegration::RemoveOwnContextMenus() const
 {
     if (m_strDataHome.empty())
         return FALSE;
@@ -195,9 +280,70 @@ BOOL CDesktopIntegration::RemoveContextMenus() const
     return bOk;
 }
 
+BOOL CDesktopIntegration::IsContextMenuOffered() const
+{
+    if (m_strDataHome.empty())
+        return FALSE;
+    struct stat st = {};
+    if (IsOurs(GetNautilusScriptPath()) || IsOurs(GetNemoActionPath()))
+        return TRUE;
+    // The user's service menu takes the place of the system's of the same name.
+    const std::string strServiceMenu = GetServiceMenuPath();
+    if (::lstat(strServiceMenu.c_str(), &st) == 0)
+    {
+        if (IsOurs(strServiceMenu) && !IsHidingEntry(strServiceMenu))
+            return TRUE;
+    }
+    else if (!FindSystemEntry(DesktopEntries::SERVICE_MENU_PATH).empty())
+    {
+        return TRUE;
+    }
+    const std::string strNemoName = NameOf(DesktopEntries::NEMO_ACTION_PATH);
+    return !FindSystemEntry(DesktopEntries::NEMO_ACTION_PATH).empty() && m_nemo.isShown &&
+                   m_nemo.isShown(strNemoName)
+               ? TRUE
+               : FALSE;
+}
+
+std::string CDesktopIntegration::FindSystemEntry(const char* pszRelative) const
+{
+    for (const std::string& strDir : m_arrSystemDirs)
+    {
+        const std::string strPath = strDir + "/" + pszRelative;
+        if (IsFile(strPath))
+            return strPath;
+    }
+    return std::string();
+}
+
+BOOL CDesktopIntegration::HideSystemEntries() const
+{
+    BOOL bOk = TRUE;
+    if (!FindSystemEntry(DesktopEntries::SERVICE_MENU_PATH).empty() &&
+        !WriteEntry(GetServiceMenuPath(), DesktopEntries::MakeHiddenServiceMenu(), 0644))
+        bOk = FALSE;
+    if (!FindSystemEntry(DesktopEntries::NEMO_ACTION_PATH).empty() &&
+        !(m_nemo.setShown && m_nemo.setShown(NameOf(DesktopEntries::NEMO_ACTION_PATH), false)))
+        bOk = FALSE;
+    return bOk;
+}
+
+BOOL CDesktopIntegration::ShowSystemEntries() const
+{
+    // Dolphin's hiding entry is replaced or removed with the user's own entries.
+    if (FindSystemEntry(DesktopEntries::NEMO_ACTION_PATH).empty())
+        return TRUE;
+    return m_nemo.setShown && m_nemo.setShown(NameOf(DesktopEntries::NEMO_ACTION_PATH), true)
+               ? TRUE
+               : FALSE;
+}
+
 BOOL CDesktopIntegration::Uninstall(const std::string& strSettingsFile) const
 {
-    BOOL bOk = RemoveContextMenus();
+    // Nothing of ours stays, the entries that hide the system's included.
+    BOOL bOk = RemoveOwnContextMenus();
+    if (!ShowSystemEntries())
+        bOk = FALSE;
     if (m_strDataHome.empty() || !RemoveEntry(GetDesktopEntryPath()) ||
         !RemoveEntry(InDataHome(kOldDesktopEntryPath)))
         bOk = FALSE;

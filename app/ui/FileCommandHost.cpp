@@ -107,6 +107,9 @@ CFileCommandHost::RunCommand(EFileCommand command, int nPreset,
 void CFileCommandHost::PrepareEditor(CBaseTagEditDialog& dialog)
 {
     dialog.SetTagOptions([this] { return GetTagOptions(m_app); });
+    dialog.SetCoverFolder(CFileDialogFolder([this] { return m_app.m_strCoverSelectFolder; },
+                                            [this](const CString& strFolder)
+                                            { m_app.m_strCoverSelectFolder = strFolder; }));
     dialog.SetOptionsHandler(
         [this](QWidget* pParent)
         {

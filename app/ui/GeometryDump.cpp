@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QSaveFile>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -94,6 +95,11 @@ protected:
             auto* pWidget = static_cast<QWidget*>(pObject);
             if (pWidget->isWindow())
                 ScheduleDump(pWidget, m_strFolder, 0);
+            // A page of a tab widget brings its controls into view.
+            else if (type == QEvent::Show &&
+                     qobject_cast<QStackedWidget*>(pWidget->parentWidget()) &&
+                     pWidget->window()->isVisible())
+                ScheduleDump(pWidget->window(), m_strFolder, 0);
         }
         return false;
     }

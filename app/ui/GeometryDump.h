@@ -1,7 +1,8 @@
 // Where the controls of the program's windows are, for tests that drive the real program with
 // the mouse from outside; nothing happens without TAGWRIGHT_E2E_GEOMETRY.
 //
-// TAGWRIGHT_E2E_GEOMETRY=<folder>: whenever a top-level window is shown or resized, the file
+// TAGWRIGHT_E2E_GEOMETRY=<folder>: whenever a top-level window is shown or resized (or shows
+// another page of a tab widget), the file
 // <folder>/<native window id, decimal>.txt is written anew (atomically), as soon as the program
 // is not busy (so the main window's first one comes once the start-up files are listed): a
 // first line

@@ -152,6 +152,13 @@ CMainFrame::CMainFrame(CApp& app, QWidget* pParent)
         [&app] {
             return tagPLAYLISTOPTIONS{app.m_bPlaylistWriteFullPath, app.m_bPlaylistWriteExtInfo};
         });
+    m_pFileView->SetPlaylistFolders(
+        CFileDialogFolder([&app] { return app.m_strPlaylistLoadFolder; },
+                          [&app](const CString& strFolder)
+                          { app.m_strPlaylistLoadFolder = strFolder; }),
+        CFileDialogFolder([&app] { return app.m_strPlaylistSaveFolder; },
+                          [&app](const CString& strFolder)
+                          { app.m_strPlaylistSaveFolder = strFolder; }));
     m_pFileView->SetPlaylistOptionsHandler(
         [&app](QWidget* pOwner)
         {

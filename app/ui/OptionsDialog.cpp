@@ -82,6 +82,11 @@ void COptionsDialog::SetProgramStarter(COptionsIntegrationPage::ProgramStarter s
     m_pIntegration->SetProgramStarter(std::move(starter));
 }
 
+void COptionsDialog::SetStateQuery(COptionsIntegrationPage::StateQuery query)
+{
+    m_pIntegration->SetStateQuery(std::move(query));
+}
+
 void COptionsDialog::accept()
 {
     // Pages that were never shown keep their settings.

@@ -49,6 +49,7 @@ public:
 
     // How the Integration page starts the registration run (tests watch it).
     void SetProgramStarter(COptionsIntegrationPage::ProgramStarter starter);
+    void SetStateQuery(COptionsIntegrationPage::StateQuery query);
 
     void accept() override;
 

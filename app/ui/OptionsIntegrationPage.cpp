@@ -1,5 +1,9 @@
 #include "app/ui/OptionsIntegrationPage.h"
 
+#ifndef _WIN32
+#include "app/DesktopIntegration.h"
+#endif
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
@@ -8,7 +12,8 @@
 #include <utility>
 
 COptionsIntegrationPage::COptionsIntegrationPage(CAppSettings& settings, QWidget* pParent)
-    : COptionsPage(settings, QStringLiteral("Integration"), pParent), m_starter(&StartDetached)
+    : COptionsPage(settings, QStringLiteral("Integration"), pParent), m_starter(&StartDetached),
+      m_query(GetDesktopStateQuery())
 {
     setObjectName(QStringLiteral("364"));
     m_pEnable = new QCheckBox(QStringLiteral("Enable shell integration"), this);
@@ -23,6 +28,20 @@ void COptionsIntegrationPage::SetProgramStarter(ProgramStarter starter)
     m_starter = std::move(starter);
 }
 
+void COptionsIntegrationPage::SetStateQuery(StateQuery query)
+{
+    m_query = std::move(query);
+}
+
+COptionsIntegrationPage::StateQuery COptionsIntegrationPage::GetDesktopStateQuery()
+{
+#ifdef _WIN32
+    return StateQuery();
+#else
+    return [] { return CDesktopIntegration().IsContextMenuOffered() != FALSE; };
+#endif
+}
+
 bool COptionsIntegrationPage::StartDetached(const QString& strProgram, const QStringList& args)
 {
     if (strProgram.isEmpty())
@@ -32,13 +51,16 @@ bool COptionsIntegrationPage::StartDetached(const QString& strProgram, const QSt
 
 void COptionsIntegrationPage::OnInitDialog()
 {
-    m_pEnable->setChecked(m_settings.m_bShellIntegrationEnabled != FALSE);
+    // What is installed, not what was last asked for: a fresh profile has the setting on with
+    // nothing installed, and the system's package installs entries without asking.
+    m_bShown = m_query ? m_query() : m_settings.m_bShellIntegrationEnabled != FALSE;
+    m_pEnable->setChecked(m_bShown);
 }
 
 void COptionsIntegrationPage::OnOK()
 {
     const bool bEnable = m_pEnable->isChecked();
-    if (bEnable == (m_settings.m_bShellIntegrationEnabled != FALSE))
+    if (bEnable == m_bShown)
         return;
     // The registration run does the work and ends; nothing of its outcome comes back, so only
     // a failed start keeps the old setting.

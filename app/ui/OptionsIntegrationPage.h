@@ -1,6 +1,7 @@
-// COptionsIntegrationPage: the options dialog's "Integration" page (template 364). Changing the
-// check box starts the program a second time with the switch that installs or removes the
-// file managers' menu entries; the setting follows the box only when that start succeeded.
+// COptionsIntegrationPage: the options dialog's "Integration" page (template 364). The check box
+// shows whether the file managers offer the program now; changing it starts the program a second
+// time with the switch that installs or removes (hides) their menu entries, and the setting
+// follows the box only when that start succeeded.
 #pragma once
 
 #include "app/ui/OptionsPage.h"
@@ -19,7 +20,16 @@ public:
     // Starts a program with arguments without waiting for it; true when it started.
     using ProgramStarter = std::function<bool(const QString& strProgram, const QStringList& args)>;
 
+    // Whether the program is offered in the file managers' context menus now.
+    using StateQuery = std::function<bool()>;
+
     explicit COptionsIntegrationPage(CAppSettings& settings, QWidget* pParent = nullptr);
+
+    // How the page learns the state it shows: the desktop integration's own answer on Linux,
+    // the setting where none is given (Windows).
+    void SetStateQuery(StateQuery query);
+    // The desktop integration's answer for the current user.
+    static StateQuery GetDesktopStateQuery();
 
     // The way the registration run is started; StartDetached unless replaced.
     void SetProgramStarter(ProgramStarter starter);
@@ -33,4 +43,7 @@ protected:
 private:
     QCheckBox* m_pEnable = nullptr;
     ProgramStarter m_starter;
+    StateQuery m_query;
+    // The state the box showed when the page was filled.
+    bool m_bShown = false;
 };

@@ -211,27 +211,36 @@ BOOL CFilePropertiesDialog::OnInitDialog()
             strID3v2.Format(u"Yes (v2.%d)", pID3v2->m_pHeader ? pID3v2->m_pHeader->m_nVersion : 0);
         AddPropertyRow(u"ID3v2", strID3v2, GROUP_TAGS);
 
-        // The header facts mean something only when a valid frame header was found, which
-        // always has a sample rate; without one they would describe audio that is not there.
+        // The group is there whenever the file has audio properties. The header facts mean
+        // something only when a valid frame header was found, which always has a sample rate;
+        // without one the rows stay blank rather than describe audio that is not there.
         const auto* pProperties = dynamic_cast<const Tags::CMpegProperties*>(pAudio);
-        if (pProperties && pProperties->GetSampleRate() > 0)
+        if (pProperties)
         {
             static const char16_t* const arrChannelModes[] = {u"Stereo", u"Joint Stereo",
                                                               u"Dual Channel", u"Single Channel"};
             static const char16_t* const arrEmphases[] = {u"None", u"50/15", u"Reserved",
                                                           u"CCIT J.17"};
-            AddPropertyRow(u"Version", VersionText(*pProperties), GROUP_MPEG_INFO);
-            AddPropertyRow(u"Bit rate", CFileAssocData::FormatBitrate(pProperties->GetBitrate()),
+            const bool bHeader = pProperties->GetSampleRate() > 0;
+            auto fact = [bHeader](const CString& strValue)
+            { return bHeader ? strValue : CString(); };
+            // Neither version nor layer is known: the blank between them is all that is left.
+            AddPropertyRow(u"Version", bHeader ? VersionText(*pProperties) : CString(u" "),
+                           GROUP_MPEG_INFO);
+            AddPropertyRow(u"Bit rate",
+                           fact(CFileAssocData::FormatBitrate(pProperties->GetBitrate())),
                            GROUP_MPEG_INFO);
             AddPropertyRow(u"Sample Rate",
-                           CFileAssocData::FormatSampleRate(pProperties->GetSampleRate()),
+                           fact(CFileAssocData::FormatSampleRate(pProperties->GetSampleRate())),
                            GROUP_MPEG_INFO);
-            AddPropertyRow(u"Channel Mode", Lookup(arrChannelModes, pProperties->m_nChannelMode),
+            AddPropertyRow(u"Channel Mode",
+                           fact(Lookup(arrChannelModes, pProperties->m_nChannelMode)),
                            GROUP_MPEG_INFO);
-            AddPropertyRow(u"Protected", YesNo(pProperties->m_bProtected), GROUP_MPEG_INFO);
-            AddPropertyRow(u"Copyrighted", YesNo(pProperties->m_bCopyrighted), GROUP_MPEG_INFO);
-            AddPropertyRow(u"Original", YesNo(pProperties->m_bOriginal), GROUP_MPEG_INFO);
-            AddPropertyRow(u"Emphasis", Lookup(arrEmphases, pProperties->m_nEmphasis),
+            AddPropertyRow(u"Protected", fact(YesNo(pProperties->m_bProtected)), GROUP_MPEG_INFO);
+            AddPropertyRow(u"Copyrighted", fact(YesNo(pProperties->m_bCopyrighted)),
+                           GROUP_MPEG_INFO);
+            AddPropertyRow(u"Original", fact(YesNo(pProperties->m_bOriginal)), GROUP_MPEG_INFO);
+            AddPropertyRow(u"Emphasis", fact(Lookup(arrEmphases, pProperties->m_nEmphasis)),
                            GROUP_MPEG_INFO);
         }
 

@@ -96,9 +96,9 @@ BOOL CFileView::CreatePlaylist(const CString& strPath, BOOL bAllFiles)
     CDiagnosticDialog diagnostics(this);
     {
         CWaitCursor wait;
-        bWritten = ::CreatePlaylist(m_list, strPath, bAllFiles, GetSelectedRows(),
-                                    options.bWriteFullPath, options.bWriteExtInfo, &diagnostics,
-                                    &strCause);
+        bWritten =
+            ::CreatePlaylist(m_list, strPath, bAllFiles, GetSelectedRows(), options.bWriteFullPath,
+                             options.bWriteExtInfo, &diagnostics, &strCause);
     }
     if (!bWritten)
         ShowError(Res::FormatWriteFailure(strPath, strCause));
@@ -110,6 +110,7 @@ BOOL CFileView::CreatePlaylist(const CString& strPath, BOOL bAllFiles)
 void CFileView::OnLoadPlaylist()
 {
     CPlaylistFileDialog dialog(TRUE, this);
+    dialog.SetFolder(m_loadFolder);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const CString strPath = dialog.GetPathName();
@@ -131,6 +132,7 @@ void CFileView::OnLoadPlaylist()
 void CFileView::OnCreatePlaylist()
 {
     CPlaylistFileDialog dialog(FALSE, this);
+    dialog.SetFolder(m_saveFolder);
     dialog.m_bAllFiles = HasSelection() ? FALSE : TRUE;
     dialog.SetOptionsHandler(m_onPlaylistOptions);
     if (dialog.exec() != QDialog::Accepted)

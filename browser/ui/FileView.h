@@ -10,12 +10,14 @@
 #include "browser/FileList.h"
 #include "browser/Playlist.h"
 #include "browser/ui/DragDropListCtrl.h"
+#include "browser/ui/FileDialogFolder.h"
 #include "browser/ui/FileIconCache.h"
 #include "browser/ui/FileListModel.h"
 #include "browser/ui/HeaderColumns.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IBusyState;
@@ -130,6 +132,12 @@ public:
     void SetCommandHost(IFileCommandHost* pHost) { m_pCommandHost = pHost; }
     // The options the playlists are written with ("Playlist_WriteFullPath",
     // "Playlist_WriteExtInfo"), asked for when a playlist is written; without them neither is set.
+    // The folders Load Playlist and Create Playlist open in and keep.
+    void SetPlaylistFolders(CFileDialogFolder load, CFileDialogFolder save)
+    {
+        m_loadFolder = std::move(load);
+        m_saveFolder = std::move(save);
+    }
     void SetPlaylistOptions(std::function<tagPLAYLISTOPTIONS()> getOptions)
     {
         m_getPlaylistOptions = std::move(getOptions);
@@ -199,6 +207,8 @@ private:
     IFileCommandHost* m_pCommandHost = nullptr;
     std::function<tagPLAYLISTOPTIONS()> m_getPlaylistOptions;
     std::function<void(QWidget* pParent)> m_onPlaylistOptions;
+    CFileDialogFolder m_loadFolder;
+    CFileDialogFolder m_saveFolder;
     std::unique_ptr<IDesktopLauncher> m_pLauncher;
     std::unique_ptr<CCollator> m_pCollator;
     std::unique_ptr<CInPlaceRename> m_pRename;

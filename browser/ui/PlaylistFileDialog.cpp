@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace
 {
 
@@ -48,6 +50,8 @@ CPlaylistFileDialog::CPlaylistFileDialog(BOOL bOpenFileDialog, QWidget* pParent)
         setNameFilter(QString::fromLatin1(kSaveFilter));
         AddSaveControls();
     }
+    // Never the process's working folder.
+    m_folder.Apply(*this);
     ApplyPatterns();
     connect(this, &QFileDialog::filterSelected, this, &CPlaylistFileDialog::ApplyPatterns);
 }
@@ -124,6 +128,13 @@ void CPlaylistFileDialog::OnOptions()
         m_onOptions(this);
 }
 
+void CPlaylistFileDialog::SetFolder(CFileDialogFolder folder)
+{
+    m_folder = std::move(folder);
+    m_folder.Apply(*this);
+    ApplyPatterns();
+}
+
 CString CPlaylistFileDialog::GetPathName() const
 {
     if (result() != QDialog::Accepted)
@@ -153,6 +164,7 @@ void CPlaylistFileDialog::done(int nResult)
             m_bAppend = m_pAppend->isChecked() ? TRUE : FALSE;
         if (m_pAllFiles)
             m_bAllFiles = m_pAllFiles->isChecked() ? TRUE : FALSE;
+        m_folder.Remember(selectedFiles().value(0));
     }
     QFileDialog::done(nResult);
 }

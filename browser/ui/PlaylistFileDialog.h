@@ -6,6 +6,7 @@
 
 #include "base/String.h"
 #include "base/Types.h"
+#include "browser/ui/FileDialogFolder.h"
 
 #include <QFileDialog>
 
@@ -30,6 +31,9 @@ public:
     // What "Options..." opens, modally over this dialog, which stays open. Without one the
     // button is disabled.
     void SetOptionsHandler(std::function<void(QWidget* pParent)> handler);
+
+    // The folder the dialog opens in and keeps when a file is chosen.
+    void SetFolder(CFileDialogFolder folder);
 
     // The chosen file's full path once the dialog was confirmed; empty before.
     CString GetPathName() const;
@@ -68,4 +72,5 @@ private:
     QRadioButton* m_pSelectedFiles = nullptr;
     QRadioButton* m_pAllFiles = nullptr;
     std::function<void(QWidget* pParent)> m_onOptions;
+    CFileDialogFolder m_folder;
 };

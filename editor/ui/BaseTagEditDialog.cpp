@@ -6,6 +6,7 @@
 #include "editor/ui/BalloonTip.h"
 #include "editor/ui/FieldEdit.h"
 #include "editor/ui/FrameDialogFactory.h"
+#include "editor/ui/PictureFrameDialog.h"
 #include "res/StringTable.h"
 #include "tags/id3v1/ID3v1Genres.h"
 #include "tags/id3v2/ID3v2Frame.h"
@@ -342,6 +343,8 @@ BOOL CBaseTagEditDialog::EditFrame(Tags::ID3v2Tag::CFrame& frame)
         ShowMessage(ToQString(Res::LoadResourceString(Res::IDS_UNSUPPORTED_FIELD)));
         return FALSE;
     }
+    if (auto* pPicture = dynamic_cast<CPictureFrameDialog*>(pDialog.get()))
+        pPicture->SetCoverFolder(m_coverFolder);
     return pDialog->EditFrame(&frame);
 }
 

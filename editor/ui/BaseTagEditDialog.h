@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "browser/ui/FileDialogFolder.h"
 #include "editor/ID3v1Fields.h"
 #include "editor/TagWriting.h"
 
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CFieldEdit;
@@ -55,6 +57,8 @@ public:
     }
     // Where OK records what it writes, for Undo; none: nothing is recorded.
     void SetChange(CFileChange* pChange) { m_pChange = pChange; }
+    // The folder the picture dialog's Select Cover opens in and keeps.
+    void SetCoverFolder(CFileDialogFolder folder) { m_coverFolder = std::move(folder); }
     // Opens the options dialog on its "Tags" page, modally over the given window.
     void SetOptionsHandler(std::function<void(QWidget* pParent)> handler)
     {
@@ -148,4 +152,5 @@ private:
     QPushButton* m_pKeep = nullptr;
     std::function<tagTAGOPTIONS()> m_getOptions;
     std::function<void(QWidget*)> m_onOptions;
+    CFileDialogFolder m_coverFolder;
 };

@@ -1,6 +1,7 @@
 #include "editor/ui/FrameBaseDialog.h"
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,38 @@ void CFrameBaseDialog::SetBody(QLayout* pBody)
     pLayout->addWidget(m_pButtons);
 }
 
+void CFrameBaseDialog::PutButtonsLast()
+{
+    // The buttons were made before the controls; Tab reaches them last, as they stand.
+    QWidget* pLast = previousInFocusChain();
+    while (pLast != this &&
+           (pLast->focusPolicy() == Qt::NoFocus || m_pButtons->isAncestorOf(pLast)))
+        pLast = pLast->previousInFocusChain();
+    if (pLast == this)
+        return;
+    for (QAbstractButton* pButton : m_pButtons->buttons())
+    {
+        QWidget::setTabOrder(pLast, pButton);
+        pLast = pButton;
+    }
+}
+
+void CFrameBaseDialog::FocusFirstField()
+{
+    for (QWidget* pWidget = nextInFocusChain(); pWidget != this;
+         pWidget = pWidget->nextInFocusChain())
+    {
+        if (m_pButtons->isAncestorOf(pWidget) || !pWidget->isEnabled() ||
+            !pWidget->isVisibleTo(this) || !(pWidget->focusPolicy() & Qt::TabFocus))
+            continue;
+        pWidget->setFocus(Qt::OtherFocusReason);
+        // As a dialog does for its first edit: what is typed replaces the whole value.
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+            pEdit->selectAll();
+        return;
+    }
+}
+
 BOOL CFrameBaseDialog::EditFrame(Tags::ID3v2Tag::CFrame* pFrame)
 {
     m_pFrame = pFrame;
@@ -29,6 +62,9 @@ BOOL CFrameBaseDialog::EditFrame(Tags::ID3v2Tag::CFrame* pFrame)
     // OK is enabled whenever the dialog opens.
     m_pButtons->button(QDialogButtonBox::Ok)->setEnabled(true);
     OnInitDialog();
+    // Typing goes into the first field, never to OK, where a key would close the dialog.
+    PutButtonsLast();
+    FocusFirstField();
     return exec() == QDialog::Accepted ? TRUE : FALSE;
 }
 

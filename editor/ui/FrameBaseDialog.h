@@ -41,4 +41,8 @@ protected:
 
 private:
     void accept() override;
+    // Moves OK and Cancel to the end of the tab order, after every control of the dialog.
+    void PutButtonsLast();
+    // Gives the focus to the first control in tab order that can take it, OK and Cancel aside.
+    void FocusFirstField();
 };

@@ -277,9 +277,13 @@ QString CPictureFrameDialog::GetOpenPath(const tagIMAGEFILTER& filter)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filter.arrFilters);
+    // Never the process's working folder.
+    m_coverFolder.Apply(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    const QString strPath = dialog.selectedFiles().value(0);
+    m_coverFolder.Remember(strPath);
+    return strPath;
 }
 
 QString CPictureFrameDialog::GetSavePath(const tagIMAGEFILTER& filter, int& nFilter)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "browser/ui/FileDialogFolder.h"
 #include "editor/ui/FrameBaseDialog.h"
 #include "editor/ui/ImageCodecs.h"
 
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 
 #include <memory>
+#include <utility>
 
 class CPicturePreview;
 class QComboBox;
@@ -34,6 +36,9 @@ class CPictureFrameDialog : public CFrameBaseDialog
 public:
     explicit CPictureFrameDialog(QWidget* pParent = nullptr);
     ~CPictureFrameDialog() override;
+
+    // The folder Select Cover opens in and keeps when a file is chosen.
+    void SetCoverFolder(CFileDialogFolder folder) { m_coverFolder = std::move(folder); }
 
 protected:
     void OnInitDialog() override;
@@ -92,4 +97,5 @@ private:
     CString m_strMime;
     // "%dx%d (px)" with the picture's size; empty without a picture.
     CString m_strSize;
+    CFileDialogFolder m_coverFolder;
 };

@@ -218,6 +218,9 @@ TEST_F(AppSettingsTest, EmptyProfileGivesTheDefaults)
         "get int Settings/Playlist_WriteFullPath",
         "get int Settings/Playlist_WriteExtInfo",
         "get int Settings/ShellIntegration_Enabled",
+        "get string Settings/Cover_SelectFolder",
+        "get string Settings/Playlist_LoadFolder",
+        "get string Settings/Playlist_SaveFolder",
         "get binary Settings/AutoRenamePresets",
     };
     EXPECT_EQ(store.m_log, PlusPatternSlots(expected, "get string "));
@@ -369,6 +372,8 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueInOrder)
     settings.m_bPlaylistWriteFullPath = TRUE;
     settings.m_bPlaylistWriteExtInfo = TRUE;
     settings.m_bShellIntegrationEnabled = FALSE;
+    settings.m_strCoverSelectFolder = u"/c";
+    settings.m_strPlaylistSaveFolder = u"/s";
     settings.m_presets.AddPreset(CString(u"<artist>"));
     settings.m_presets.AddPreset(CString(u"<album>"));
 
@@ -390,6 +395,9 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueInOrder)
         "int Settings/Playlist_WriteFullPath=1",
         "int Settings/Playlist_WriteExtInfo=1",
         "int Settings/ShellIntegration_Enabled=0",
+        "string Settings/Cover_SelectFolder=/c",
+        "string Settings/Playlist_LoadFolder=",
+        "string Settings/Playlist_SaveFolder=/s",
         "binary Settings/AutoRenamePresets=1064",
     };
     // The empty pattern slots are only looked at.
@@ -418,6 +426,9 @@ TEST_F(AppSettingsTest, SaveAndLoadRoundTrip)
     saved.m_bPlaylistWriteFullPath = TRUE;
     saved.m_bPlaylistWriteExtInfo = TRUE;
     saved.m_bShellIntegrationEnabled = FALSE;
+    saved.m_strCoverSelectFolder = u"/pictures/covers";
+    saved.m_strPlaylistLoadFolder = u"/lists/in";
+    saved.m_strPlaylistSaveFolder = u"/lists/out";
     saved.m_presets.AddPreset(MakePreset(u"<counter>-<title>", 10, 2, 5, FALSE));
 
     CMemoryProfileStore store;
@@ -437,6 +448,9 @@ TEST_F(AppSettingsTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(loaded.m_bPlaylistWriteFullPath, TRUE);
     EXPECT_EQ(loaded.m_bPlaylistWriteExtInfo, TRUE);
     EXPECT_EQ(loaded.m_bShellIntegrationEnabled, FALSE);
+    EXPECT_EQ(loaded.m_strCoverSelectFolder, saved.m_strCoverSelectFolder);
+    EXPECT_EQ(loaded.m_strPlaylistLoadFolder, saved.m_strPlaylistLoadFolder);
+    EXPECT_EQ(loaded.m_strPlaylistSaveFolder, saved.m_strPlaylistSaveFolder);
     ASSERT_EQ(loaded.m_presets.GetCount(), 1);
     const tagPRESETDATA& preset = *loaded.m_presets.GetPreset(0);
     EXPECT_EQ(GetPresetFormat(preset), CString(u"<counter>-<title>"));

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,12 @@ void WriteFile(const std::string& strPath, const std::string& strText)
 {
     fs::create_directories(fs::path(strPath).parent_path());
     std::ofstream(strPath, std::ios::binary | std::ios::trunc) << strText;
+}
+
+std::string ReadText(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 unsigned ModeOf(const std::string& strPath)
@@ -240,6 +247,108 @@ TEST_F(DesktopIntegrationTest, DisableKeepsTheDesktopEntryAndUninstallRemovesAll
     EXPECT_FALSE(fs::exists(m_dir.PathOf("config/Corvell")));
     EXPECT_TRUE(fs::is_directory(m_dir.PathOf("config")));
     EXPECT_TRUE(m_integration.Uninstall(SettingsFile()));
+}
+
+TEST_F(DesktopIntegrationTest, TheSystemsEntriesAreHiddenFromTheUserAndShownAgain)
+{
+    // The system's package installed Dolphin's and Nemo's entries; Nemo's preferences are a
+    // list of disabled actions.
+    const std::string strSystem = m_dir.PathOf("system share").string();
+    WriteFile(strSystem + "/" + DesktopEntries::SERVICE_MENU_PATH,
+              DesktopEntries::MakeServiceMenu("/usr/bin/tagwright", "x", false));
+    WriteFile(strSystem + "/" + DesktopEntries::NEMO_ACTION_PATH,
+              DesktopEntries::MakeNemoAction("/usr/bin/tagwright", "x", false));
+    std::vector<std::string> arrDisabled;
+    CDesktopIntegration integration(DataHome(), {m_dir.PathOf("empty").string(), strSystem});
+    integration.SetNemoPreferences({[&](const std::string& strName) {
+                                        return std::find(arrDisabled.begin(), arrDisabled.end(),
+                                                         strName) == arrDisabled.end();
+                                    },
+                                    [&](const std::string& strName, bool bShown)
+                                    {
+                                        std::erase(arrDisabled, strName);
+                                        if (!bShown)
+                                            arrDisabled.push_back(strName);
+                                        return true;
+                                    }});
+    const std::string strNemoName = "com.corvell.Tagwright.nemo_action";
+    EXPECT_TRUE(integration.IsContextMenuOffered());
+
+    // Off: a user service menu of the same name without actions, marked hidden; Nemo's action
+    // disabled.
+    ASSERT_TRUE(integration.RemoveContextMenus());
+    EXPECT_FALSE(integration.IsContextMenuOffered());
+    const std::string strHidden = ReadText(integration.GetServiceMenuPath());
+    EXPECT_NE(strHidden.find("\nHidden=true\n"), std::string::npos) << strHidden;
+    EXPECT_NE(strHidden.find("\nActions=\n"), std::string::npos) << strHidden;
+    EXPECT_EQ(arrDisabled, std::vector<std::string>{strNemoName});
+    EXPECT_FALSE(fs::exists(integration.GetNemoActionPath()));
+
+    // On: the user's own Dolphin entry replaces the hiding one; Nemo shows the system's action
+    // again instead of a second one of the user's.
+    ASSERT_TRUE(integration.Install("/opt/tagwright/Tagwright"));
+    EXPECT_TRUE(integration.IsContextMenuOffered());
+    EXPECT_EQ(ReadText(integration.GetServiceMenuPath()).find("Hidden=true"), std::string::npos);
+    EXPECT_TRUE(arrDisabled.empty());
+    EXPECT_FALSE(fs::exists(integration.GetNemoActionPath()));
+
+    // Uninstall leaves nothing of ours, no hiding either.
+    ASSERT_TRUE(integration.RemoveContextMenus());
+    ASSERT_TRUE(integration.Uninstall(std::string()));
+    EXPECT_EQ(FilesBelow(DataHome()), std::vector<std::string>());
+    EXPECT_TRUE(arrDisabled.empty());
+    EXPECT_TRUE(integration.IsContextMenuOffered());
+}
+
+TEST_F(DesktopIntegrationTest, NemosDisabledActionsGoThroughTheSettingsTool)
+{
+    // A settings tool of the test's own keeps Nemo's list in a file.
+    const std::string strTools = m_dir.PathOf("tools").string();
+    const std::string strStore = m_dir.PathOf("disabled-actions").string();
+    WriteFile(strTools + "/gsettings",
+              "#!/bin/sh\n"
+              "[ \"$2 $3\" = 'org.nemo.plugins disabled-actions' ] || exit 1\n"
+              "case $1 in\n"
+              "get) cat '" +
+                  strStore +
+                  "' ;;\n"
+                  "set) printf '%s\\n' \"$4\" > '" +
+                  strStore +
+                  "' ;;\n"
+                  "*) exit 1 ;;\n"
+                  "esac\n");
+    fs::permissions(strTools + "/gsettings", fs::perms::owner_all);
+    WriteFile(strStore, "['other.nemo_action', 'it\\'s']\n");
+    const std::string strSystem = m_dir.PathOf("system").string();
+    WriteFile(strSystem + "/" + DesktopEntries::NEMO_ACTION_PATH,
+              DesktopEntries::MakeNemoAction("/usr/bin/tagwright", "x", false));
+    const char* pszPath = std::getenv("PATH");
+    CScopedEnv path("PATH", strTools + ":" + (pszPath ? pszPath : "/usr/bin:/bin"));
+    const CDesktopIntegration integration(DataHome(), {strSystem});
+
+    EXPECT_TRUE(integration.IsContextMenuOffered());
+    ASSERT_TRUE(integration.RemoveContextMenus());
+    EXPECT_FALSE(integration.IsContextMenuOffered());
+    EXPECT_EQ(ReadText(strStore),
+              "['other.nemo_action', 'it\\'s', 'com.corvell.Tagwright.nemo_action']\n");
+    ASSERT_TRUE(integration.Install("/opt/tagwright/Tagwright"));
+    EXPECT_TRUE(integration.IsContextMenuOffered());
+    EXPECT_EQ(ReadText(strStore), "['other.nemo_action', 'it\\'s']\n");
+
+    // Without Nemo's settings there is no Nemo to offer or hide anything.
+    fs::remove(strTools + "/gsettings");
+    ASSERT_TRUE(integration.RemoveContextMenus());
+    EXPECT_FALSE(integration.IsContextMenuOffered());
+}
+
+TEST_F(DesktopIntegrationTest, NothingInstalledIsNothingOffered)
+{
+    CDesktopIntegration integration(DataHome(), {m_dir.PathOf("empty").string()});
+    EXPECT_FALSE(integration.IsContextMenuOffered());
+    ASSERT_TRUE(integration.Install("/opt/tagwright/Tagwright"));
+    EXPECT_TRUE(integration.IsContextMenuOffered());
+    ASSERT_TRUE(integration.RemoveContextMenus());
+    EXPECT_FALSE(integration.IsContextMenuOffered());
 }
 
 TEST_F(DesktopIntegrationTest, UninstallKeepsWhatElseIsInTheSettingsFolders)

@@ -4,6 +4,7 @@
 #include "AppTestEnv.h"
 
 #include "app/AppSettings.h"
+#include "app/DesktopIntegration.h"
 #include "app/ui/App.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/OptionsDialog.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,10 +104,12 @@ tagSNAPSHOT Snapshot(const CAppSettings& s)
             s.m_bShellIntegrationEnabled};
 }
 
-// Notes the starts of the registration run and answers them as told.
+// Notes the starts of the registration run and answers them as told; a run that started
+// installs or removes the entries at once.
 struct tagSTARTS
 {
     bool bSucceed = true;
+    bool bInstalled = true;
     QStringList arrPrograms;
     QList<QStringList> arrArgs;
 
@@ -115,8 +119,14 @@ struct tagSTARTS
         {
             arrPrograms << strProgram;
             arrArgs << args;
+            if (bSucceed)
+                bInstalled = args.value(0) == QStringLiteral("-EnableShellIntegration");
             return bSucceed;
         };
+    }
+    COptionsIntegrationPage::StateQuery Query()
+    {
+        return [this] { return bInstalled; };
     }
 };
 
@@ -136,6 +146,7 @@ private:
     {
         auto pDialog = std::make_unique<COptionsDialog>(m_settings, nPage);
         pDialog->SetProgramStarter(m_starts.Starter());
+        pDialog->SetStateQuery(m_starts.Query());
         pDialog->show();
         if (!QTest::qWaitForWindowExposed(pDialog.get()))
             qWarning("The options dialog was not shown");
@@ -530,12 +541,39 @@ private slots:
 
         // Checked and failed: stays off.
         m_settings.m_bShellIntegrationEnabled = FALSE;
+        m_starts.bInstalled = false;
         m_starts.bSucceed = false;
         pDialog = Open(COptionsDialog::PAGE_INTEGRATION);
         Click(Button(*pDialog, "1063"));
         Click(Button(*pDialog, "1"));
         QCOMPARE(m_starts.arrArgs.last(), QStringList{"-EnableShellIntegration"});
         QCOMPARE(m_settings.m_bShellIntegrationEnabled, FALSE);
+    }
+
+    void integrationShowsWhatIsInstalledForTheUser()
+    {
+        // A fresh profile has the setting on, but nothing is installed for the user: the box
+        // is clear, and ticking it installs.
+        const QString strServiceMenu =
+            m_pEnv->DataHome() + QStringLiteral("/kio/servicemenus/com.corvell.Tagwright.desktop");
+        auto pDialog =
+            std::make_unique<COptionsDialog>(m_settings, COptionsDialog::PAGE_INTEGRATION);
+        pDialog->SetProgramStarter(m_starts.Starter());
+        pDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pDialog.get()));
+        QCOMPARE(m_settings.m_bShellIntegrationEnabled, TRUE);
+        QVERIFY(!Button(*pDialog, "1063")->isChecked());
+        Click(Button(*pDialog, "1063"));
+        Click(Button(*pDialog, "1"));
+        QCOMPARE(m_starts.arrArgs, (QList<QStringList>{{"-EnableShellIntegration"}}));
+
+        // Installed for the user: the box is ticked.
+        QVERIFY(CDesktopIntegration().Install("/opt/tagwright/Tagwright"));
+        QVERIFY(QFileInfo::exists(strServiceMenu));
+        pDialog = std::make_unique<COptionsDialog>(m_settings, COptionsDialog::PAGE_INTEGRATION);
+        pDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pDialog.get()));
+        QVERIFY(Button(*pDialog, "1063")->isChecked());
     }
 
     void integrationStartsARealProcess()

@@ -412,10 +412,11 @@ private slots:
                  QStringList{QStringLiteral("File|Size|512 Bytes (512 bytes)")});
     }
 
-    void withoutTagsOrFramesNoMpegInfoIsMadeUp()
+    void withoutTagsOrFramesMpegInfoShowsBlanks()
     {
         // Zeros hold no frame candidate; a first candidate with the reserved sample rate is no
-        // valid header. Neither describes audio: the length is 0 and no header facts are shown.
+        // valid header. Neither describes audio: the length is 0 and the MPEG Info group is
+        // there with blank values, its version a single blank.
         Fixtures::WriteFileBytes(m_dir.PathOf("zeros.mp3"), Fixtures::Bytes(512, 0));
         Fixtures::Bytes damaged(512, 0);
         damaged[0] = 0xFF;
@@ -425,16 +426,17 @@ private slots:
 
         for (const char* szName : {"zeros.mp3", "damaged.mp3"})
         {
-            bool bMpegGroupHidden = false;
+            bool bMpegGroupShown = false;
             const tagSHOWN shown =
                 ShowDialog(m_dir.StrPathOf(szName), [&](CFilePropertiesDialog& dialog)
-                           { bMpegGroupHidden = dialog.GetList()->topLevelItem(2)->isHidden(); });
+                           { bMpegGroupShown = !dialog.GetList()->topLevelItem(2)->isHidden(); });
             QVERIFY(shown.bShown);
-            QVERIFY(bMpegGroupHidden);
+            QVERIFY(bMpegGroupShown);
             QCOMPARE(
                 shown.arrRows,
                 QStringList{QStringLiteral("Media|Length|00:00")} +
                     TagRows(QStringLiteral("No"), QStringLiteral("No")) +
+                    MpegRows(QStringLiteral(" "), {}, {}, {}, {}, {}, {}, {}) +
                     FileRows(m_dir, szName, QStringLiteral("512 Bytes (512 bytes)"), QString()));
         }
     }

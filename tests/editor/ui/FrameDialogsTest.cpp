@@ -2,6 +2,7 @@
 #include "browser/ui/NotifyVSListBox.h"
 #include "browser/ui/QtString.h"
 #include "editor/ui/CommentsFrameDialog.h"
+#include "editor/ui/PictureFrameDialog.h"
 #include "editor/ui/PopularimeterDialog.h"
 #include "editor/ui/PresetDialog.h"
 #include "editor/ui/TermOfUseFrameDialog.h"
@@ -10,6 +11,7 @@
 #include "editor/ui/UrlLinkFrameDialog.h"
 #include "tags/file/RenderBuffer.h"
 #include "tags/id3v2/frames/CommentsFrame.h"
+#include "tags/id3v2/frames/PictureFrame.h"
 #include "tags/id3v2/frames/PopularimeterFrame.h"
 #include "tags/id3v2/frames/TermOfUseFrame.h"
 #include "tags/id3v2/frames/UnsynchronizedLyricsFrame.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -494,6 +497,9 @@ private slots:
                               auto* pDescription = Child<QLineEdit>(userDialog, "1013");
                               QVERIFY(pDescription->isEnabled());
                               QCOMPARE(pDescription->text(), QStringLiteral("Shop"));
+                              // The text starts selected, as the first field's does.
+                              QCOMPARE(pDescription->selectedText(), QStringLiteral("Shop"));
+                              QTest::keyClick(pDescription, Qt::Key_End);
                               QTest::keyClicks(pDescription, QStringLiteral("s"));
                               QTest::keyClicks(Child<QLineEdit>(userDialog, "1019"),
                                                QStringLiteral("http://x.example"));
@@ -588,6 +594,59 @@ private slots:
         QVERIFY(bOk);
         QCOMPARE(arrMessages, QStringList(2, QStringLiteral("Enter a positive integer.")));
         QCOMPARE(frame.m_nCounter, 4294967295u);
+    }
+
+    void focusStartsOnTheFirstFieldAndTabEndsOnTheButtons()
+    {
+        CUserTextFrame txxx;
+        CTextFrame tpe1("TPE1", 4);
+        CCommentsFrame comments;
+        CUnsynchronizedLyricsFrame lyrics;
+        CTermOfUseFrame terms;
+        CUrlLinkFrame woar("WOAR", 4);
+        CPopularimeterFrame rating;
+        CPictureFrame picture;
+        CTextFrameDialog txxxDialog;
+        CTextFrameDialog tpe1Dialog;
+        CCommentsFrameDialog commentsDialog;
+        CUnsynchronizedLyricsFrameDialog lyricsDialog;
+        CTermOfUseFrameDialog termsDialog;
+        CUrlLinkFrameDialog woarDialog;
+        CPopularimeterDialog ratingDialog;
+        CPictureFrameDialog pictureDialog;
+        struct
+        {
+            CFrameBaseDialog* pDialog;
+            CFrame* pFrame;
+            const char* szFirst; // the field that has the focus ("" for the value list)
+        } const arrCases[] = {
+            {&txxxDialog, &txxx, "1010"},         {&tpe1Dialog, &tpe1, ""},
+            {&commentsDialog, &comments, "1013"}, {&lyricsDialog, &lyrics, "1013"},
+            {&termsDialog, &terms, "1018"},       {&woarDialog, &woar, "1019"},
+            {&ratingDialog, &rating, "1020"},     {&pictureDialog, &picture, "1012"}};
+
+        for (const auto& test : arrCases)
+        {
+            CFrameBaseDialog& dialog = *test.pDialog;
+            const QByteArray strCase = dialog.objectName().toLatin1() + ' ' + test.szFirst;
+            RunDialog(dialog, *test.pFrame,
+                      [&]
+                      {
+                          QWidget* pFirst = *test.szFirst
+                                                ? Child<QWidget>(dialog, test.szFirst)
+                                                : ListOf(*Child<CNotifyVSListBox>(dialog, "1011"));
+                          QVERIFY2(QApplication::focusWidget() == pFirst, strCase.constData());
+                          // Space goes into the field (a list of types would drop down);
+                          // the dialog stays open.
+                          if (!qobject_cast<QComboBox*>(pFirst))
+                              QTest::keyClick(pFirst, Qt::Key_Space);
+                          QVERIFY2(dialog.isVisible(), strCase.constData());
+                          // Shift+Tab from the first field goes back round to Cancel.
+                          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                          QVERIFY2(QApplication::focusWidget() == Child<QWidget>(dialog, "2"),
+                                   strCase.constData());
+                      });
+        }
     }
 
     void cancelLeavesEveryFrameUntouched()

@@ -2,6 +2,7 @@
 // from a file, the clipboard or a drop, saving it in a chosen format, and what OK and Cancel
 // leave in the frame.
 #include "editor/ui/PictureFrameDialog.h"
+#include "browser/ui/FileDialogFolder.h"
 #include "browser/ui/QtString.h"
 #include "editor/ui/PicturePreview.h"
 #include "fixtures/TempDir.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
@@ -502,6 +505,45 @@ private slots:
         QCOMPARE(boxes.m_arrTexts, QStringList({strTooLarge, strTooLarge}));
         QCOMPARE(FrameBytes(frame), stored);
         QCOMPARE(ToQString(frame.m_strDescription), QStringLiteral("typed"));
+    }
+
+    void selectCoverOpensWhereAFileWasLastChosen()
+    {
+        std::filesystem::create_directories(m_pDir->PathOf("covers"));
+        const QString strImage = WriteImage("covers/front.png", 8, 8, "PNG");
+        CString strLast = ToCString(PathOf("covers"));
+        CString strKept;
+        CPictureFrame frame;
+        CPictureFrameDialog dialog;
+        dialog.SetCoverFolder(
+            CFileDialogFolder([&] { return strLast; }, [&](const CString& str) { strKept = str; }));
+        QString strShown;
+        QTimer::singleShot(
+            0, &dialog,
+            [&]
+            {
+                QTimer::singleShot(
+                    0, &dialog,
+                    [&]
+                    {
+                        auto* pFiles =
+                            qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                        if (!pFiles)
+                            return;
+                        strShown = pFiles->directory().absolutePath();
+                        auto* pName = pFiles->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        pName->setText(strImage);
+                        QTest::keyClick(pName, Qt::Key_Return);
+                    });
+                QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("1016")),
+                                  Qt::LeftButton);
+                QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("1")),
+                                  Qt::LeftButton);
+            });
+        QVERIFY(dialog.EditFrame(&frame));
+        QCOMPARE(strShown, PathOf("covers"));
+        QCOMPARE(ToQString(strKept), PathOf("covers"));
+        QVERIFY(frame.GetDataSize() > 0);
     }
 
     void cancelLeavesFrameUnchanged()
