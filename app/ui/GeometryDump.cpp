@@ -1,13 +1,18 @@
 #include "app/ui/GeometryDump.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QMenu>
 #include <QSaveFile>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -21,6 +26,47 @@ QString FormatLine(const QString& strName, const char* pszClass, const QRect& re
         .arg(rect.width())
         .arg(rect.height())
         .arg(bEnabled ? 1 : 0);
+}
+
+// The rows of a list or tree that are in view, as "<view>/item:<text of the first column>", so
+// that a test can click an item by its text.
+QString FormatItems(QAbstractItemView& view, QWidget& window)
+{
+    QString strText;
+    const QAbstractItemModel* pModel = view.model();
+    QWidget* pViewport = view.viewport();
+    if (!pModel || !pViewport)
+        return strText;
+    const auto add = [&](const QModelIndex& index)
+    {
+        const QRect rect = view.visualRect(index).intersected(pViewport->rect());
+        if (rect.isEmpty())
+            return;
+        strText += FormatLine(view.objectName() + QStringLiteral("/item:") +
+                                  index.data(Qt::DisplayRole).toString(),
+                              "item", QRect(pViewport->mapTo(&window, rect.topLeft()), rect.size()),
+                              view.isEnabled());
+    };
+    if (auto* pTable = qobject_cast<QTableView*>(&view))
+    {
+        for (int nRow = std::max(pTable->rowAt(0), 0); nRow < pModel->rowCount(); ++nRow)
+        {
+            if (pTable->rowViewportPosition(nRow) > pViewport->height())
+                break;
+            add(pModel->index(nRow, 0));
+        }
+    }
+    else if (auto* pTree = qobject_cast<QTreeView*>(&view))
+    {
+        for (QModelIndex index = pModel->index(0, 0, pTree->rootIndex()); index.isValid();
+             index = pTree->indexBelow(index))
+        {
+            if (pTree->visualRect(index).top() > pViewport->height())
+                break;
+            add(index);
+        }
+    }
+    return strText;
 }
 
 void Dump(QWidget& window, const QString& strFolder)
@@ -37,7 +83,8 @@ void Dump(QWidget& window, const QString& strFolder)
         {
             if (pAction->isSeparator() || !pAction->isVisible())
                 continue;
-            QString strCaption = pAction->text();
+            // The caption without its shortcut text (after a tab) and mnemonic marks.
+            QString strCaption = pAction->text().section(QLatin1Char('\t'), 0, 0);
             strCaption.remove(QLatin1Char('&'));
             strText += FormatLine(QStringLiteral("action:") + strCaption, "QAction",
                                   pMenu->actionGeometry(pAction), pAction->isEnabled());
@@ -51,6 +98,8 @@ void Dump(QWidget& window, const QString& strFolder)
         const QRect rect(pChild->mapTo(&window, QPoint(0, 0)), pChild->size());
         strText += FormatLine(pChild->objectName(), pChild->metaObject()->className(), rect,
                               pChild->isEnabled());
+        if (auto* pView = qobject_cast<QAbstractItemView*>(pChild))
+            strText += FormatItems(*pView, window);
     }
     // Written whole or not at all: the reader polls for the file.
     QSaveFile file(strFolder + QLatin1Char('/') + QString::number(window.winId()) +
