@@ -278,7 +278,9 @@ TEST_F(FileListTest, ScanFolderEntersEachFolderOnceWhateverLinksLeadThere)
     ASSERT_EQ(::symlink("../outside", m_dir.PathOf("top/away").c_str()), 0);
     ASSERT_EQ(::symlink("../outside", m_dir.PathOf("top/beyond").c_str()), 0);
 
-    ASSERT_TRUE(m_list.ScanFolder(m_dir.StrPathOf("top"), TRUE, &m_diag));
+    // Esc after many entries ends a scan that goes round in circles instead of the test.
+    m_busyHost.m_nEscapeAtPoll = 1000;
+    ASSERT_TRUE(m_list.AddFolder(m_dir.StrPathOf("top"), TRUE, &m_diag));
     EXPECT_EQ(Names(), (NameList{"top/a.mp3", "top/sub/b.mp3", "top/away/c.mp3"}));
     EXPECT_EQ(m_diag.GetCount(), 0);
     // Without subfolders no link is followed.
