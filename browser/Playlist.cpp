@@ -324,59 +324,33 @@ CString GetPlaylistEntry(const CString& strFullPath, const CString& strFolder, B
 
 std::string BuildPlaylist(const CString& strPlaylistPath,
                           const std::vector<const CFileAssocData*>& arrRecords, BOOL bWriteFullPath,
-                          BOOL bWriteExtInfo)
+                          BOOL bWriteExtInfo, CDiagnosticMessages* pDiag)
 {
     const CString strFolder = GetPlaylistFolder(strPlaylistPath);
-
-    struct tagBLOCK
-    {
-        CString strExtInf; // with its line break, or empty
-        CString strEntry;
-    };
-    std::vector<tagBLOCK> blocks;
-    blocks.reserve(arrRecords.size());
+    // UTF-8 whatever the extension: players take a playlist's bytes as the bytes of the paths,
+    // and our reader takes valid UTF-8 first in an ".m3u" too.
+    std::string out(HEADER_LINE);
     for (const CFileAssocData* pRecord : arrRecords)
     {
         if (!pRecord)
             continue;
-        tagBLOCK block;
-        block.strEntry = GetPlaylistEntry(pRecord->GetFullPath(), strFolder, bWriteFullPath);
+        const CString strEntry =
+            GetPlaylistEntry(pRecord->GetFullPath(), strFolder, bWriteFullPath);
         // A name with a line break would read back as two entries.
-        if (HasLineBreak(block.strEntry))
-            continue;
-        if (bWriteExtInfo)
-            block.strExtInf.Format(u"#EXTINF:%d, %s - %s\r\n", pRecord->m_nLength,
-                                   WithoutLineBreaks(pRecord->m_strArtist),
-                                   WithoutLineBreaks(pRecord->m_strTitle));
-        blocks.push_back(std::move(block));
-    }
-
-    std::string out(HEADER_LINE);
-    // ".m3u" playlists are read with the ANSI code page, so they are written with it whenever
-    // it holds every character; otherwise UTF-8 keeps the names, and the reader knows it.
-    if (GetPathKindByExtension(strPlaylistPath) == PATH_M3U)
-    {
-        bool bLossy = false;
-        for (const tagBLOCK& block : blocks)
+        if (HasLineBreak(strEntry))
         {
-            bool bUsedDefault = false;
-            out +=
-                CodePage::FromWide(CP_ACP, (block.strExtInf + block.strEntry).str(), &bUsedDefault);
-            out += "\r\n";
-            if (bUsedDefault)
-            {
-                bLossy = true;
-                break;
-            }
+            AddMessage(pDiag, Res::IDS_NAME_HAS_LINE_BREAK, pRecord->GetFullPath());
+            continue;
         }
-        if (!bLossy)
-            return out;
-        out.assign(HEADER_LINE);
-    }
-    for (const tagBLOCK& block : blocks)
-    {
-        out += CodePage::WideToUtf8(block.strExtInf.str());
-        out += PathToUtf8(block.strEntry);
+        if (bWriteExtInfo)
+        {
+            CString strExtInf;
+            strExtInf.Format(u"#EXTINF:%d, %s - %s\r\n", pRecord->m_nLength,
+                             WithoutLineBreaks(pRecord->m_strArtist),
+                             WithoutLineBreaks(pRecord->m_strTitle));
+            out += CodePage::WideToUtf8(strExtInf.str());
+        }
+        out += PathToUtf8(strEntry);
         out += "\r\n";
     }
     return out;
@@ -384,7 +358,7 @@ std::string BuildPlaylist(const CString& strPlaylistPath,
 
 BOOL CreatePlaylist(const CString& strPlaylistPath,
                     const std::vector<const CFileAssocData*>& arrRecords, BOOL bWriteFullPath,
-                    BOOL bWriteExtInfo, CString* pstrCause)
+                    BOOL bWriteExtInfo, CDiagnosticMessages* pDiag, CString* pstrCause)
 {
     if (GetPlaylistFolder(strPlaylistPath).IsEmpty())
     {
@@ -393,7 +367,8 @@ BOOL CreatePlaylist(const CString& strPlaylistPath,
         return FALSE;
     }
     return WriteWholeFile(strPlaylistPath,
-                          BuildPlaylist(strPlaylistPath, arrRecords, bWriteFullPath, bWriteExtInfo),
+                          BuildPlaylist(strPlaylistPath, arrRecords, bWriteFullPath, bWriteExtInfo,
+                                        pDiag),
                           pstrCause)
                ? TRUE
                : FALSE;
@@ -401,7 +376,7 @@ BOOL CreatePlaylist(const CString& strPlaylistPath,
 
 BOOL CreatePlaylist(const CFileList& list, const CString& strPlaylistPath, BOOL bAllFiles,
                     const std::vector<int>& arrSelected, BOOL bWriteFullPath, BOOL bWriteExtInfo,
-                    CString* pstrCause)
+                    CDiagnosticMessages* pDiag, CString* pstrCause)
 {
     std::vector<const CFileAssocData*> arrRecords;
     if (bAllFiles)
@@ -422,7 +397,8 @@ BOOL CreatePlaylist(const CFileList& list, const CString& strPlaylistPath, BOOL 
         for (const int n : arrItems)
             arrRecords.push_back(list.GetRecord(n));
     }
-    return CreatePlaylist(strPlaylistPath, arrRecords, bWriteFullPath, bWriteExtInfo, pstrCause);
+    return CreatePlaylist(strPlaylistPath, arrRecords, bWriteFullPath, bWriteExtInfo, pDiag,
+                          pstrCause);
 }
 
 // --- Reading ---
@@ -577,7 +553,7 @@ CString GetTempPlaylistPath()
     return strFolder + TEMP_PLAYLIST_NAME;
 }
 
-CString CreateTempPlaylist(const std::vector<CString>& arrFullPaths)
+CString CreateTempPlaylist(const std::vector<CString>& arrFullPaths, CDiagnosticMessages* pDiag)
 {
     const CString strPath = GetTempPlaylistPath();
     if (strPath.IsEmpty())
@@ -585,8 +561,13 @@ CString CreateTempPlaylist(const std::vector<CString>& arrFullPaths)
     std::string bytes(HEADER_LINE);
     for (const CString& strFile : arrFullPaths)
     {
-        if (strFile.IsEmpty() || HasLineBreak(strFile))
+        if (strFile.IsEmpty())
             continue;
+        if (HasLineBreak(strFile))
+        {
+            AddMessage(pDiag, Res::IDS_NAME_HAS_LINE_BREAK, strFile);
+            continue;
+        }
         bytes += PathToUtf8(strFile);
         bytes += "\r\n";
     }
@@ -596,13 +577,13 @@ CString CreateTempPlaylist(const std::vector<CString>& arrFullPaths)
     return strPath;
 }
 
-CString GetPlayTarget(const std::vector<CString>& arrFullPaths)
+CString GetPlayTarget(const std::vector<CString>& arrFullPaths, CDiagnosticMessages* pDiag)
 {
     if (arrFullPaths.empty())
         return CString();
     if (arrFullPaths.size() == 1)
         return arrFullPaths.front();
-    return CreateTempPlaylist(arrFullPaths);
+    return CreateTempPlaylist(arrFullPaths, pDiag);
 }
 
 void DeleteTempPlaylist()

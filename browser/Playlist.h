@@ -26,13 +26,12 @@ CString GetPlaylistEntry(const CString& strFullPath, const CString& strFolder, B
 
 // The bytes of a playlist at strPlaylistPath holding the records in order: "#EXTM3U\r\n", then
 // per record an optional "#EXTINF:<length>, <artist> - <title>\r\n" line and its entry with
-// "\r\n". A ".m3u" playlist is written in the ANSI code page when every character of it fits,
-// else (and any other playlist always) in UTF-8 without a byte-order mark. Line breaks inside
-// the #EXTINF texts become blanks; a file whose path holds a line break cannot be named in a
-// playlist and is left out.
+// "\r\n", in UTF-8 without a byte-order mark whatever the extension. Line breaks inside the
+// #EXTINF texts become blanks; a file whose entry holds a line break cannot be named in a
+// playlist: it is left out, with a line in pDiag.
 std::string BuildPlaylist(const CString& strPlaylistPath,
                           const std::vector<const CFileAssocData*>& arrRecords, BOOL bWriteFullPath,
-                          BOOL bWriteExtInfo);
+                          BOOL bWriteExtInfo, CDiagnosticMessages* pDiag = nullptr);
 
 // The options a playlist is written with: "Playlist_WriteFullPath" and "Playlist_WriteExtInfo".
 struct tagPLAYLISTOPTIONS
@@ -43,15 +42,17 @@ struct tagPLAYLISTOPTIONS
 
 // Creates (or truncates) the playlist and writes BuildPlaylist's bytes. FALSE when the path has
 // no folder or the file cannot be created or written, with the cause in pstrCause when given;
-// the window then shows string 145 with the path and the cause (error icon).
+// the window then shows string 145 with the path and the cause (error icon). Files left out go
+// to pDiag as in BuildPlaylist.
 BOOL CreatePlaylist(const CString& strPlaylistPath,
                     const std::vector<const CFileAssocData*>& arrRecords, BOOL bWriteFullPath,
-                    BOOL bWriteExtInfo, CString* pstrCause = nullptr);
+                    BOOL bWriteExtInfo, CDiagnosticMessages* pDiag = nullptr,
+                    CString* pstrCause = nullptr);
 // The same for the items of the list: every item with bAllFiles, else the items whose indexes
 // are in arrSelected (any order; duplicates and bad indexes ignored), in list order.
 BOOL CreatePlaylist(const CFileList& list, const CString& strPlaylistPath, BOOL bAllFiles,
                     const std::vector<int>& arrSelected, BOOL bWriteFullPath, BOOL bWriteExtInfo,
-                    CString* pstrCause = nullptr);
+                    CDiagnosticMessages* pDiag = nullptr, CString* pstrCause = nullptr);
 
 // --- Reading ---
 
@@ -78,11 +79,14 @@ BOOL LoadFileList(CFileList& list, const CString& strPath, CDiagnosticMessages* 
 
 // "Tagwright.m3u" in the private per-user temporary folder; empty when there is none.
 CString GetTempPlaylistPath();
-// Writes the temporary playlist: "#EXTM3U\r\n", then each full path with "\r\n", in UTF-8.
-// Returns its path, or an empty text when it could not be written.
-CString CreateTempPlaylist(const std::vector<CString>& arrFullPaths);
+// Writes the temporary playlist: "#EXTM3U\r\n", then each full path with "\r\n", in UTF-8; a
+// path with a line break is left out, with a line in pDiag. Returns its path, or an empty text
+// when it could not be written.
+CString CreateTempPlaylist(const std::vector<CString>& arrFullPaths,
+                           CDiagnosticMessages* pDiag = nullptr);
 // What Play opens for the selected files' full paths: nothing for none, the file itself for
 // one, the temporary playlist for several (empty when it could not be written).
-CString GetPlayTarget(const std::vector<CString>& arrFullPaths);
+CString GetPlayTarget(const std::vector<CString>& arrFullPaths,
+                      CDiagnosticMessages* pDiag = nullptr);
 // Removes the temporary playlist (at exit); nothing happens when there is none.
 void DeleteTempPlaylist();

@@ -75,6 +75,11 @@ CString FormatPictureSize(int nWidth, int nHeight)
     return FormatString(u"%dx%d (px)", nWidth, nHeight);
 }
 
+BOOL IsPictureFileSizeAllowed(ULONGLONG nLength)
+{
+    return nLength <= MAX_PICTURE_FILE_SIZE ? TRUE : FALSE;
+}
+
 CString GetPreviewPlaceholder(BOOL bHasPicture)
 {
     return CString(bHasPicture ? u"Unavailable preview" : u"Please select a picture");

@@ -58,6 +58,12 @@ tagPICTURERECT GetPreviewRect(tagPICTURESIZE preview, tagPICTURESIZE control);
 // The dimensions text, "%dx%d (px)" with the picture's full width and height.
 CString FormatPictureSize(int nWidth, int nHeight);
 
+// The largest image file a picture is loaded from, 64 MB: far more than any cover needs, and a
+// file is read whole into memory, so a larger one is refused before it is read.
+inline constexpr ULONGLONG MAX_PICTURE_FILE_SIZE = 64ULL * 1024 * 1024;
+// Whether a file of nLength bytes may be loaded as a picture.
+BOOL IsPictureFileSizeAllowed(ULONGLONG nLength);
+
 // The text the preview control shows without a preview: "Unavailable preview" for a picture
 // that decoded but could not be scaled, "Please select a picture" otherwise.
 CString GetPreviewPlaceholder(BOOL bHasPicture);

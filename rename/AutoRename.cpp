@@ -127,10 +127,14 @@ struct CAutoRename::CFolderCache
 };
 
 BOOL FormatName(CString& strNewName, const CFileAssocData& record, const CString& strFormat,
-                LONGLONG nCounter, int nLeadingZeros)
+                LONGLONG nCounter, int nLeadingZeros, BOOL* pbNoValue)
 {
     strNewName.Empty();
+    if (pbNoValue)
+        *pbNoValue = FALSE;
     BOOL bAllFields = TRUE;
+    bool bToken = false;
+    bool bValue = false;
 
     // Only the last full stop splits; the extension keeps its spelling. A name without one
     // gets none, so no full stop is added that the name did not have.
@@ -173,13 +177,18 @@ BOOL FormatName(CString& strNewName, const CFileAssocData& record, const CString
             strValue = record.m_strGenre;
         else
             return false;
+        bToken = true;
         if (strValue.IsEmpty())
             bAllFields = FALSE;
+        else
+            bValue = true;
         strResult += strValue;
         return true;
     };
     if (!ScanPresetFormat(strFormat.str(), onText, onToken))
         return FALSE;
+    if (pbNoValue)
+        *pbNoValue = bToken && !bValue ? TRUE : FALSE;
 
     strNewName = strResult + strExtension;
     return bAllFields;
@@ -262,6 +271,7 @@ BOOL CAutoRename::PlanNames(const tagPRESETDATA& preset)
         pItem->strNewName.Empty();
         pItem->bAllFields = FALSE;
         pItem->bCanRename = FALSE;
+        pItem->bChecked = TRUE;
     }
 
     const CString strFormat = GetPresetFormat(preset);
@@ -278,8 +288,11 @@ BOOL CAutoRename::PlanNames(const tagPRESETDATA& preset)
                  !SameFolder(pPrevious->pRecord->m_strFolder, pItem->pRecord->m_strFolder))
             nCounter = preset.nCounterStart;
 
+        BOOL bNoValue = FALSE;
         pItem->bAllFields = FormatName(pItem->strNewName, *pItem->pRecord, strFormat, nCounter,
-                                       preset.nLeadingZeros);
+                                       preset.nLeadingZeros, &bNoValue);
+        // The same bare name for every file without tags: left for the user to choose.
+        pItem->bChecked = !bNoValue;
         const std::u16string key = ClashKey(*pItem);
         const bool bDuplicate = !planned.insert(key).second;
         pItem->bCanRename = !bDuplicate && !NameExistsIn(pItem.get(), &cache);
@@ -299,7 +312,7 @@ void CAutoRename::RenameFiles(CDiagnosticMessages* pDiagnostics)
         // Esc is looked for between two files only.
         if (m_busyState.IsCancelRequested())
             break;
-        if (!pItem->bCanRename)
+        if (!pItem->bCanRename || !pItem->bChecked)
             continue;
 
         CFileAssocData& record = *pItem->pRecord;

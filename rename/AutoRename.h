@@ -25,6 +25,10 @@ struct tagRENAMEITEM
     BOOL bAllFields = FALSE;           // every token of the pattern had a value
     BOOL bCanRename = FALSE;           // no clash with another planned name or an existing file
     int nIndex = 0;                    // position in the user's selection, from 0
+    // Renamed when the plan is confirmed (and bCanRename). A name that no token gave a value to
+    // starts unchecked: it is the pattern's bare text (" -  - .mp3"), the same for every such
+    // file.
+    BOOL bChecked = TRUE;
 };
 
 // What Execute needs from the windows: the wait cursor while planning and the confirmation of
@@ -42,9 +46,11 @@ public:
 
 // Builds one new name from a pattern and a record: the tokens' values in place of the tokens,
 // the counter padded to nLeadingZeros digits, the file's extension kept. TRUE when every token
-// had a value; FALSE also on a pattern error, which leaves strNewName empty.
+// had a value; FALSE also on a pattern error, which leaves strNewName empty. *pbNoValue, when
+// given, becomes TRUE when the pattern has tokens and not one of them gave a value (a counter
+// always does, the file name when it is not empty).
 BOOL FormatName(CString& strNewName, const CFileAssocData& record, const CString& strFormat,
-                LONGLONG nCounter, int nLeadingZeros);
+                LONGLONG nCounter, int nLeadingZeros, BOOL* pbNoValue = nullptr);
 
 class CAutoRename
 {

@@ -60,6 +60,14 @@ constexpr tagSTRINGRESOURCE kStrings[] = {
      u"The rename format is too long: it can hold at most 256 characters. Shorten it and try "
      u"again."},
     {IDS_NAME_DOES_NOT_MATCH, u"The name of '%1' does not match the pattern."},
+    {IDS_FILE_CHANGED_MEANWHILE,
+     u"The file '%1' was changed by another program while it was open here. Nothing was "
+     u"written, so that its changes are not lost. Copy what you need, cancel, and open the file "
+     u"again."},
+    {IDS_PICTURE_TOO_LARGE,
+     u"The file '%1' is too large for a picture: a picture can be at most 64 MB."},
+    {IDS_NAME_HAS_LINE_BREAK,
+     u"'%1' has a line break in its name and cannot be written into a playlist."},
     {IDS_YEAR_DIGITS, u"The year must be up to 4 digits."},
     {IDS_UNDO_FILE_CHANGED, u"'%1' was changed since, or is gone: Undo left it as it is."},
     {IDS_UNDOING_FILE, u"Undoing file: '%1'..."},

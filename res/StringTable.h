@@ -35,6 +35,12 @@ inline constexpr UINT IDS_TOO_MANY_PRESETS = 148;
 inline constexpr UINT IDS_RENAME_FORMAT_TOO_LONG = 149;
 // Added in this version: a file "Tags from File Name" leaves alone.
 inline constexpr UINT IDS_NAME_DOES_NOT_MATCH = 150;
+// Added in this version: the single-file editor's file changed by another program meanwhile.
+inline constexpr UINT IDS_FILE_CHANGED_MEANWHILE = 151;
+// Added in this version: an image file too large to be a picture.
+inline constexpr UINT IDS_PICTURE_TOO_LARGE = 152;
+// Added in this version: a file a playlist cannot name.
+inline constexpr UINT IDS_NAME_HAS_LINE_BREAK = 153;
 // Added in this version: a year typed against the field's rules.
 inline constexpr UINT IDS_YEAR_DIGITS = 156;
 inline constexpr UINT IDS_UNDO_FILE_CHANGED = 160;

@@ -93,13 +93,17 @@ BOOL CFileView::CreatePlaylist(const CString& strPath, BOOL bAllFiles)
         m_getPlaylistOptions ? m_getPlaylistOptions() : tagPLAYLISTOPTIONS();
     BOOL bWritten = FALSE;
     CString strCause;
+    CDiagnosticDialog diagnostics(this);
     {
         CWaitCursor wait;
         bWritten = ::CreatePlaylist(m_list, strPath, bAllFiles, GetSelectedRows(),
-                                    options.bWriteFullPath, options.bWriteExtInfo, &strCause);
+                                    options.bWriteFullPath, options.bWriteExtInfo, &diagnostics,
+                                    &strCause);
     }
     if (!bWritten)
         ShowError(Res::FormatWriteFailure(strPath, strCause));
+    else if (diagnostics.GetCount() > 0)
+        diagnostics.exec();
     return bWritten;
 }
 
@@ -420,12 +424,14 @@ void CFileView::OnPlay()
         return;
     // One file itself; several through the temporary playlist (empty when it could not be
     // written: a playlist left from before would play other files).
-    const CString strTarget = GetPlayTarget(arrPaths);
+    CDiagnosticDialog diagnostics(this);
+    const CString strTarget = GetPlayTarget(arrPaths, &diagnostics);
     // The desktop's default application for the target; here that is also what the fallback of
     // opening the target itself would reach, so it is asked once.
-    if (!strTarget.IsEmpty() && m_pLauncher->OpenUrl(QUrl::fromLocalFile(ToQString(strTarget))))
-        return;
-    ShowError(Res::LoadResourceString(Res::IDS_PLAY_FAILED));
+    if (strTarget.IsEmpty() || !m_pLauncher->OpenUrl(QUrl::fromLocalFile(ToQString(strTarget))))
+        ShowError(Res::LoadResourceString(Res::IDS_PLAY_FAILED));
+    else if (diagnostics.GetCount() > 0)
+        diagnostics.exec();
 }
 
 void CFileView::OnOpenFileLocation()

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <new>
 
 using Tags::ID3v2Tag::CPictureFrame;
 
@@ -391,7 +392,14 @@ BOOL CPictureFrameDialog::LoadPictureFile(const QString& strPath)
     try
     {
         CFile file(strFile, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);
-        bytes.resize(static_cast<qsizetype>(file.GetLength()));
+        const ULONGLONG nLength = file.GetLength();
+        if (!IsPictureFileSizeAllowed(nLength))
+        {
+            ShowMessage(QMessageBox::Warning,
+                        Res::FormatResourceString(Res::IDS_PICTURE_TOO_LARGE, strFile));
+            return FALSE;
+        }
+        bytes.resize(static_cast<qsizetype>(nLength));
         qsizetype nDone = 0;
         while (nDone < bytes.size())
         {
@@ -409,6 +417,14 @@ BOOL CPictureFrameDialog::LoadPictureFile(const QString& strPath)
     {
         ShowMessage(QMessageBox::Warning,
                     Res::FormatResourceString(Res::IDS_LOAD_IMAGE_FAILED, e.GetErrorMessage()));
+        return FALSE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The editor's work stays; only this picture is not loaded.
+        ShowMessage(
+            QMessageBox::Warning,
+            Res::FormatResourceString(Res::IDS_LOAD_IMAGE_FAILED, CString(u"Not enough memory.")));
         return FALSE;
     }
     QByteArray format;

@@ -4,6 +4,7 @@
 #include "browser/ui/QtString.h"
 #include "editor/AddMenu.h"
 #include "editor/FrameKinds.h"
+#include "editor/TagSnapshot.h"
 #include "res/StringTable.h"
 #include "tags/file/MpegFile.h"
 #include "tags/id3v1/ID3v1.h"
@@ -29,6 +30,17 @@ BOOL CSingleTagEditDialog::OnInitDialog()
     EnableKeep(FALSE);
     m_pFile = std::make_unique<Tags::CMpegFile>(m_strFilePath, FALSE);
     if (m_pFile->m_hFile == INVALID_HANDLE_VALUE)
+    {
+        ShowMessage(
+            ToQString(Res::FormatResourceString(Res::IDS_FAILED_READING_FILE, m_strFilePath)));
+        m_pFile.reset();
+        return FALSE;
+    }
+    try
+    {
+        m_snapshot = TakeTagSnapshot(*m_pFile);
+    }
+    catch (const CFileException&)
     {
         ShowMessage(
             ToQString(Res::FormatResourceString(Res::IDS_FAILED_READING_FILE, m_strFilePath)));
@@ -113,18 +125,38 @@ void CSingleTagEditDialog::OnOK()
         return;
     }
     const tagTAGOPTIONS options = GetTagOptions();
+    int nTrack = 0;
     if (options.bWriteID3v1)
     {
         UpdateData(TRUE);
-        int nTrack = 0;
         if (!CheckFieldTexts() || !CheckTrackNumber(nTrack))
             return;
-        StoreID3v1Values(m_values, nTrack, *m_pFile->GetID3v1(TRUE));
     }
+    // Another program may have written the file since it was read (the lock keeps out only
+    // those that lock too): writing this view over it would lose what it wrote. The dialog
+    // stays open with the user's edits.
+    if ((options.bWriteID3v1 || options.bWriteID3v2) && !IsFileAsSnapshot(*m_pFile, m_snapshot))
+    {
+        ShowMessage(
+            ToQString(Res::FormatResourceString(Res::IDS_FILE_CHANGED_MEANWHILE, m_strFilePath)));
+        return;
+    }
+    if (options.bWriteID3v1)
+        StoreID3v1Values(m_values, nTrack, *m_pFile->GetID3v1(TRUE));
     const int nKey = GetChange() ? GetChange()->KeepTags(*m_pFile) : -1;
     if (!WriteFileTags(*m_pFile, options.bWriteID3v1, options.bWriteID3v2, options.nWriteVersion,
                        options.nTextEncoding))
     {
+        // The file is as it was; a later try compares with it as it now stands (a failed
+        // rewrite may have touched its write time).
+        try
+        {
+            m_snapshot = TakeTagSnapshot(*m_pFile);
+        }
+        catch (const CFileException&)
+        {
+            // The old snapshot stays: the next try refuses rather than guess.
+        }
         ShowMessage(ToQString(Res::FormatWriteFailure(m_strFilePath, m_pFile->GetFailureText())));
         return;
     }

@@ -1,9 +1,11 @@
 // CSingleTagEditDialog: the "Tags" dialog for one file. It opens the file once and keeps it
-// open (and locked against other writers) while it is shown; its ID3v1 and ID3v2 tag objects
-// are the working copy, written on OK with the tags the options select.
+// open (and locked against other writers that lock) while it is shown; its ID3v1 and ID3v2 tag
+// objects are the working copy, written on OK with the tags the options select, and only when
+// no other program has written the file meanwhile.
 #pragma once
 
 #include "base/String.h"
+#include "editor/TagSnapshot.h"
 #include "editor/ui/BaseTagEditDialog.h"
 
 #include <memory>
@@ -42,4 +44,6 @@ private:
 
     CString m_strFilePath;
     std::unique_ptr<Tags::CMpegFile> m_pFile;
+    // The file as it was read; OK writes only over that.
+    tagTAGSNAPSHOT m_snapshot;
 };

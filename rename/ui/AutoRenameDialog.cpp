@@ -57,6 +57,7 @@ CAutoRenameDialog::CAutoRenameDialog(QWidget* pParent) : QDialog(pParent)
     m_pPattern = new QLineEdit(this);
     m_pPattern->setObjectName(QStringLiteral("1070"));
     m_pPatternLimit = new CTypedLengthLimit(m_pPattern, PRESET_FORMAT_MAX);
+    m_pTokenSelection = new CTokenSelection(m_pPattern);
     pPatternLabel->setBuddy(m_pPattern);
     m_pTokenButton = new QToolButton(this);
     m_pTokenButton->setObjectName(QStringLiteral("1068"));
@@ -230,10 +231,10 @@ void CAutoRenameDialog::OnTokenButton()
 
 void CAutoRenameDialog::InsertPatternToken(const QString& strToken)
 {
-    // The edit keeps its selection while the button or the menu has the focus.
-    const bool bSelection = m_pPattern->hasSelectedText();
-    const int nStart = bSelection ? m_pPattern->selectionStart() : m_pPattern->cursorPosition();
-    const int nEnd = bSelection ? m_pPattern->selectionEnd() : nStart;
+    // What was selected when the edit lost the focus to the button.
+    int nStart = 0;
+    int nEnd = 0;
+    m_pTokenSelection->GetRange(nStart, nEnd);
     int nCaret = 0;
     const CString strText =
         InsertToken(ToCString(m_pPattern->text()), nStart, nEnd, ToCString(strToken), &nCaret);

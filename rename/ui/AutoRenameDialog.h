@@ -12,6 +12,7 @@ class CAutoRenamePreset;
 class CAutoRenamePresetListBox;
 class CFileAssocData;
 class CSpinEdit;
+class CTokenSelection;
 class CTypedLengthLimit;
 class QCheckBox;
 class QLabel;
@@ -66,6 +67,7 @@ private:
 
     QLineEdit* m_pPattern = nullptr;
     CTypedLengthLimit* m_pPatternLimit = nullptr;
+    CTokenSelection* m_pTokenSelection = nullptr;
     QToolButton* m_pTokenButton = nullptr;
     QMenu* m_pTokenMenu = nullptr;
     QLabel* m_pPreviewLabel = nullptr;

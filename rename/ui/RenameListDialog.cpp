@@ -159,6 +159,8 @@ void CRenameListDialog::OnAlter()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pItem->strNewName = dialog.m_strName;
     pItem->bAllFields = TRUE;
+    // A name the user gave is one to use.
+    pItem->bChecked = TRUE;
     m_pEngine->UpdateConflicts();
     m_pModel->RefreshAll();
     QApplication::restoreOverrideCursor();

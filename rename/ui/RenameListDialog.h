@@ -1,7 +1,8 @@
 // CRenameListDialog: "Confirm Rename", the plan of a rename before anything is renamed: every
 // file with its current name, its planned name with a mark (ready, empty field, clash) and its
 // folder. Alter (the button, a double click or F2 on a row) changes one planned name; the marks
-// of every row are then worked out again. OK confirms the plan, Cancel renames nothing.
+// of every row are then worked out again. A row's check box says whether its file is renamed;
+// a name that no field filled starts unchecked. OK confirms the plan, Cancel renames nothing.
 #pragma once
 
 #include <QDialog>

@@ -56,6 +56,10 @@ QVariant CRenameListModel::data(const QModelIndex& index, int nRole) const
         default:
             return {};
         }
+    case Qt::CheckStateRole:
+        if (index.column() == COLUMN_FILENAME)
+            return pItem->bChecked ? Qt::Checked : Qt::Unchecked;
+        return {};
     case Qt::DecorationRole:
         if (index.column() == COLUMN_FILENAME)
             return m_arrImages[RENAME_IMAGE_ARROW];
@@ -65,6 +69,24 @@ QVariant CRenameListModel::data(const QModelIndex& index, int nRole) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags CRenameListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == COLUMN_FILENAME)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool CRenameListModel::setData(const QModelIndex& index, const QVariant& value, int nRole)
+{
+    tagRENAMEITEM* pItem = GetItem(index.row());
+    if (!pItem || nRole != Qt::CheckStateRole || index.column() != COLUMN_FILENAME)
+        return false;
+    pItem->bChecked = value.value<Qt::CheckState>() == Qt::Checked ? TRUE : FALSE;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
 }
 
 QVariant CRenameListModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const

@@ -1,6 +1,7 @@
 // CRenameListModel: the rows of the rename confirmation, one per item of the engine in its
 // order. Texts and images are made when the view asks for them: the current name with the
-// arrow, the planned name with its mark, and the folder. Names and folders are shown whole.
+// arrow and the check box that says whether the file is renamed, the planned name with its
+// mark, and the folder. Names and folders are shown whole.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -33,6 +34,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int nRole = Qt::DisplayRole) const override;
+    // The check box of the first column says whether the row's file is renamed.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value,
+                 int nRole = Qt::EditRole) override;
     QVariant headerData(int nSection, Qt::Orientation orientation,
                         int nRole = Qt::DisplayRole) const override;
 

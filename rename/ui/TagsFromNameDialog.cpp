@@ -66,6 +66,7 @@ CTagsFromNameDialog::CTagsFromNameDialog(QWidget* pParent) : QDialog(pParent)
     // The list is the recent patterns only; OK puts the one used first.
     m_pPattern->setInsertPolicy(QComboBox::NoInsert);
     m_pPattern->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_pTokenSelection = new CTokenSelection(m_pPattern->lineEdit());
     pPatternLabel->setBuddy(m_pPattern);
     m_pTokenButton = new QToolButton(this);
     m_pTokenButton->setObjectName(QStringLiteral("Tokens"));
@@ -230,11 +231,12 @@ void CTagsFromNameDialog::OnTokenButton()
 
 void CTagsFromNameDialog::InsertPatternToken(const QString& strToken)
 {
-    // The edit keeps its selection while the button or the menu has the focus.
+    // What was selected when the pattern lost the focus to the button (by Tab; a click leaves
+    // it there).
     QLineEdit* pEdit = m_pPattern->lineEdit();
-    const bool bSelection = pEdit->hasSelectedText();
-    const int nStart = bSelection ? pEdit->selectionStart() : pEdit->cursorPosition();
-    const int nEnd = bSelection ? pEdit->selectionEnd() : nStart;
+    int nStart = 0;
+    int nEnd = 0;
+    m_pTokenSelection->GetRange(nStart, nEnd);
     int nCaret = 0;
     const CString strText =
         InsertToken(ToCString(pEdit->text()), nStart, nEnd, ToCString(strToken), &nCaret);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CNamePattern;
+class CTokenSelection;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -54,6 +55,7 @@ private:
     QComboBox* m_pPattern = nullptr;
     QToolButton* m_pTokenButton = nullptr;
     QMenu* m_pTokenMenu = nullptr;
+    CTokenSelection* m_pTokenSelection = nullptr;
     QLabel* m_pStatus = nullptr;
     QTreeView* m_pPreview = nullptr;
     QStandardItemModel* m_pModel = nullptr;

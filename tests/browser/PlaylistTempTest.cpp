@@ -192,10 +192,14 @@ TEST(TempPlaylistTest, PlayTargetAndItsBytes)
     EXPECT_EQ(TextOf(ReadFileBytes(dir.PathOf("tagwright/Tagwright.m3u"))),
               "#EXTM3U\r\n/music/caf\xc3\xa9.mp3\r\n/music/sub/b.mp3\r\n");
 
-    // Written again, it is truncated.
-    EXPECT_EQ(CreateTempPlaylist({u"/x.mp3"}), strPlaylist);
+    // Written again, it is truncated. A name with a line break is left out and named.
+    CDiagnosticMessages diag;
+    EXPECT_EQ(GetPlayTarget({u"/x.mp3", u"/two\nlines.mp3"}, &diag), strPlaylist);
     EXPECT_EQ(TextOf(ReadFileBytes(dir.PathOf("tagwright/Tagwright.m3u"))),
               "#EXTM3U\r\n/x.mp3\r\n");
+    ASSERT_EQ(diag.GetCount(), 1);
+    EXPECT_EQ(diag.GetMessages()[0],
+              Res::FormatResourceString(Res::IDS_NAME_HAS_LINE_BREAK, u"/two\nlines.mp3"));
 
     DeleteTempPlaylist();
     EXPECT_FALSE(fs::exists(dir.PathOf("tagwright/Tagwright.m3u")));

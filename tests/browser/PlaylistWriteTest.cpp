@@ -1,8 +1,10 @@
 #include "PlaylistFiles.h"
 
 #include "base/File.h"
+#include "browser/DiagnosticMessages.h"
 #include "browser/FileAssocData.h"
 #include "browser/Playlist.h"
+#include "res/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -106,21 +108,20 @@ TEST(PlaylistBuildTest, HeaderEntriesAndExtInfoByteForByte)
     EXPECT_EQ(BuildPlaylist(N(u"/music/list.m3u"), {}, FALSE, TRUE), "#EXTM3U\r\n");
 }
 
-TEST(PlaylistBuildTest, AnsiForM3uWhenItHoldsEveryCharacterElseUtf8)
+TEST(PlaylistBuildTest, Utf8WithoutByteOrderMarkWhateverTheExtension)
 {
     auto e = Record(N(u"/music"), u"caf\u00e9.mp3", 1, u"Beyonc\u00e9", u"\u20ac");
     auto o = Record(N(u"/music"), u"\u0151z.mp3"); // not in Windows-1252
     const std::vector<const CFileAssocData*> arrAnsi = {e.get()};
     const std::vector<const CFileAssocData*> arrBoth = {e.get(), o.get()};
 
-    // Windows-1252: e9 for the e acute, 80 for the euro sign.
-    EXPECT_EQ(L8(BuildPlaylist(N(u"/music/l.m3u"), arrAnsi, FALSE, TRUE)),
-              "#EXTM3U\r\n#EXTINF:1, Beyonc\xe9 - \x80\r\ncaf\xe9.mp3\r\n");
-    // One name ANSI cannot hold turns the whole file into UTF-8.
+    // Names that Windows-1252 could hold are UTF-8 too: players take the bytes as the path's.
+    const std::string strAnsi =
+        "#EXTM3U\r\n#EXTINF:1, Beyonc\xc3\xa9 - \xe2\x82\xac\r\ncaf\xc3\xa9.mp3\r\n";
+    EXPECT_EQ(L8(BuildPlaylist(N(u"/music/l.m3u"), arrAnsi, FALSE, TRUE)), strAnsi);
+    EXPECT_EQ(L8(BuildPlaylist(N(u"/music/l.M3U8"), arrAnsi, FALSE, TRUE)), strAnsi);
     EXPECT_EQ(L8(BuildPlaylist(N(u"/music/l.m3u"), arrBoth, FALSE, FALSE)),
               "#EXTM3U\r\ncaf\xc3\xa9.mp3\r\n\xc5\x91z.mp3\r\n");
-    EXPECT_EQ(L8(BuildPlaylist(N(u"/music/l.M3U8"), arrAnsi, FALSE, TRUE)),
-              "#EXTM3U\r\n#EXTINF:1, Beyonc\xc3\xa9 - \xe2\x82\xac\r\ncaf\xc3\xa9.mp3\r\n");
 }
 
 TEST(PlaylistBuildTest, LineBreaksNeverSplitAnEntry)
@@ -128,8 +129,13 @@ TEST(PlaylistBuildTest, LineBreaksNeverSplitAnEntry)
     auto a = Record(N(u"/music"), u"a.mp3", 5, u"Two\r\nlines", u"x\ny");
     auto bad = Record(N(u"/music"), u"evil\n/etc/passwd.mp3");
     const std::vector<const CFileAssocData*> arr = {a.get(), bad.get()};
-    EXPECT_EQ(L8(BuildPlaylist(N(u"/music/l.m3u8"), arr, FALSE, TRUE)),
+    CDiagnosticMessages diag;
+    EXPECT_EQ(L8(BuildPlaylist(N(u"/music/l.m3u8"), arr, FALSE, TRUE, &diag)),
               "#EXTM3U\r\n#EXTINF:5, Two  lines - x y\r\na.mp3\r\n");
+    // The file left out is named, with the cause.
+    ASSERT_EQ(diag.GetCount(), 1);
+    EXPECT_EQ(diag.GetMessages()[0],
+              Res::FormatResourceString(Res::IDS_NAME_HAS_LINE_BREAK, bad->GetFullPath()));
 }
 
 #ifndef _WIN32

@@ -74,3 +74,11 @@ TEST(PictureRulesTest, SavedNamesGetTheFormatsExtensionWhenTheyHaveNone)
     EXPECT_EQ(AddDefaultImageExtension(u"/out/cover.", PICTURE_TIFF), CString(u"/out/cover.tif"));
     EXPECT_EQ(GetDefaultImageExtension(PICTURE_ICON), CString(u"ico"));
 }
+
+TEST(PictureRulesTest, PictureFilesUpTo64MBAreLoaded)
+{
+    EXPECT_TRUE(IsPictureFileSizeAllowed(0));
+    EXPECT_TRUE(IsPictureFileSizeAllowed(64ULL << 20));
+    EXPECT_FALSE(IsPictureFileSizeAllowed((64ULL << 20) + 1));
+    EXPECT_FALSE(IsPictureFileSizeAllowed(64ULL << 30));
+}

@@ -96,6 +96,27 @@ TEST(FormatNameTest, MissingValuesInsertNothingAndMarkTheName)
     EXPECT_FALSE(named.bAllFields);
 }
 
+TEST(FormatNameTest, ANameNoTokenGaveAValueIsTold)
+{
+    const auto NoValue = [](const CFileAssocData& record, const char16_t* pszFormat)
+    {
+        CString strName;
+        BOOL bNoValue = FALSE;
+        FormatName(strName, record, CString(pszFormat), 0, 3, &bNoValue);
+        return bNoValue;
+    };
+    CFileAssocData record = Record(u"a.mp3");
+    EXPECT_TRUE(NoValue(record, u"<artist> - <album> - <title>"));
+    EXPECT_TRUE(NoValue(Record(u".mp3"), u"<filename><title>"));
+    // A counter, the old name or one field of value makes a name of its own.
+    EXPECT_FALSE(NoValue(record, u"<counter> <title>"));
+    EXPECT_FALSE(NoValue(record, u"<filename> - <title>"));
+    record.m_strArtist = u"Artist";
+    EXPECT_FALSE(NoValue(record, u"<artist> - <title>"));
+    // Without tokens the rule has nothing to go by.
+    EXPECT_FALSE(NoValue(record, u"fixed"));
+}
+
 TEST(FormatNameTest, PatternErrorsLeaveTheNameEmpty)
 {
     const CFileAssocData record = Record(u"a.mp3");

@@ -217,6 +217,29 @@ TEST_F(CRenameRunTest, MarkedItemsAreLeftAlone)
     EXPECT_EQ(m_diagnostics.GetCount(), 0);
 }
 
+TEST_F(CRenameRunTest, NamesNoFieldFilledAreLeftUncheckedAndAlone)
+{
+    AddFile(m_dir.GetPath(), "a.mp3", "", "");
+    AddFile(m_dir.GetPath(), "b.mp3", "Song", "");
+    fs::create_directory(m_dir.PathOf("other"));
+    AddFile(m_dir.PathOf("other"), "c.mp3", "", "");
+    m_renameHost.m_pfnAlter = [](CAutoRename& engine)
+    {
+        // Files without tags in two folders: both could take the bare name, neither does.
+        EXPECT_FALSE(engine.GetItem(0)->bChecked);
+        EXPECT_TRUE(engine.GetItem(1)->bChecked);
+        EXPECT_FALSE(engine.GetItem(2)->bChecked);
+        EXPECT_TRUE(engine.GetItem(0)->bCanRename);
+        EXPECT_TRUE(engine.GetItem(2)->bCanRename);
+    };
+    ASSERT_TRUE(Run(u"<artist> - <title>"));
+    EXPECT_EQ(m_renameHost.m_nConfirms, 1);
+    EXPECT_TRUE(fs::exists(m_dir.PathOf("a.mp3")));
+    EXPECT_TRUE(fs::exists(m_dir.PathOf(" - Song.mp3")));
+    EXPECT_TRUE(fs::exists(m_dir.PathOf("other/c.mp3")));
+    EXPECT_EQ(m_diagnostics.GetCount(), 0);
+}
+
 TEST_F(CRenameRunTest, EveryItemMarkedRenamesNothingAndReportsNothing)
 {
     AddFile(m_dir.GetPath(), "b.mp3", "Dup");

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -195,8 +194,7 @@ private slots:
         QVERIFY(arrLines[1].contains(QStringLiteral("Term of Use")));
         QCOMPARE(arrLines[2], arrLines[0]);
         // "TermOfUse.txt" beside the program says the same.
-        QFile file(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                   QStringLiteral("/../../../res/TermOfUse.txt"));
+        QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/TermOfUse.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), strText);
     }

@@ -6,6 +6,7 @@
 #include "base/ProfileStore.h"
 #include "browser/FileAssocData.h"
 #include "browser/Playlist.h"
+#include "browser/ui/DiagnosticDialog.h"
 #include "browser/ui/FileView.h"
 #include "browser/ui/FileViewCommands.h"
 #include "browser/ui/QtString.h"
@@ -125,6 +126,30 @@ private slots:
         m_pView.reset();
         m_pLauncher = nullptr;
         m_pDir.reset();
+    }
+
+    void aNameWithALineBreakIsListedNotLeftOutSilently()
+    {
+        QVERIFY(UiFiles::WriteMp3(*m_pDir, "music/two\nlines.mp3", {u"D", u"X", u"", u"", 0}));
+        QVERIFY(m_pView->AddFile(m_pDir->StrPathOf("music/two\nlines.mp3")));
+        Select({0, 3}, 0);
+        QStringList arrLines;
+        UiFiles::CModalHandler handler(
+            [&](QWidget* pModal)
+            {
+                if (auto* pDiag = qobject_cast<CDiagnosticDialog*>(pModal))
+                {
+                    for (const CString& strLine : pDiag->GetMessages())
+                        arrLines.append(ToQString(strLine));
+                    pDiag->accept();
+                }
+            });
+        m_pView->OnCommand(Cmd::ID_PLAY);
+        QCOMPARE(m_pLauncher->m_arrOpened, QList<QUrl>{QUrl::fromLocalFile(TempPlaylist())});
+        QCOMPARE(ReadAll(TempPlaylist()), "#EXTM3U\r\n" + PathOf("music/a.mp3").toUtf8() + "\r\n");
+        QCOMPARE(arrLines,
+                 QStringList(ToQString(Res::FormatResourceString(
+                     Res::IDS_NAME_HAS_LINE_BREAK, m_pDir->StrPathOf("music/two\nlines.mp3")))));
     }
 
     void playOneFileOpensTheFileItself()

@@ -582,6 +582,30 @@ private slots:
         QVERIFY(!QFile::exists(PathOf("missing")));
     }
 
+    void aNameWithALineBreakIsListedNotLeftOutSilently()
+    {
+        FillMusic();
+        MakeMp3("music/two\nlines.mp3");
+        QVERIFY(m_pView->AddFile(m_pDir->StrPathOf("music/two\nlines.mp3")));
+        QStringList arrLines;
+        UiFiles::CModalHandler handler(
+            [&](QWidget* pModal)
+            {
+                if (auto* pDiag = qobject_cast<CDiagnosticDialog*>(pModal))
+                {
+                    for (int n = 0; n < pDiag->GetList()->topLevelItemCount(); ++n)
+                        arrLines.append(pDiag->GetList()->topLevelItem(n)->text(0));
+                    pDiag->accept();
+                }
+            });
+        QCOMPARE(m_pView->CreatePlaylist(ToCString(PathOf("music/list.m3u")), TRUE), TRUE);
+        QCOMPARE(ReadAll(PathOf("music/list.m3u")),
+                 QByteArray("#EXTM3U\r\na.mp3\r\nb.mp3\r\nc.mp3\r\n"));
+        QCOMPARE(arrLines, QStringList(QStringLiteral("'%1' has a line break in its name and "
+                                                      "cannot be written into a playlist.")
+                                           .arg(PathOf("music/two\nlines.mp3"))));
+    }
+
     void createdPlaylistLoadsBack()
     {
         FillMusic();

@@ -464,6 +464,46 @@ private slots:
         QCOMPARE(ToQString(frame.m_strMimeType), QStringLiteral("image/png"));
     }
 
+    void fileTooLargeForAPictureIsRefusedBeforeItIsRead()
+    {
+        const QByteArray stored = ReadBytes(WriteImage("stored.png", 30, 20, "PNG"));
+        // 64 GB long, yet sparse: nothing of it is on the disk.
+        const std::filesystem::path huge = m_pDir->PathOf("huge.jpg");
+        std::filesystem::create_directories(huge.parent_path());
+        QFile(QString::fromStdString(huge.string())).open(QIODevice::WriteOnly);
+        std::filesystem::resize_file(huge, 64ULL << 30);
+        CPictureFrame frame;
+        SetPicture(frame, stored, u"image/png");
+        CTestPictureDialog dialog;
+        dialog.m_strOpenPath = PathOf("huge.jpg");
+        CMessageBoxes boxes;
+        const auto SelectAndDrop = [&]
+        {
+            QTest::keyClicks(dialog.Control("1013"), QStringLiteral("typed"));
+            dialog.Click("1016");
+            QMimeData file;
+            file.setUrls({QUrl::fromLocalFile(dialog.m_strOpenPath)});
+            QWidget* pPreview = dialog.Control("1014");
+            const QPoint at = pPreview->mapTo(&dialog, pPreview->rect().center());
+            QDragEnterEvent enter(at, Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+            QGuiApplication::sendEvent(dialog.windowHandle(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+            QGuiApplication::sendEvent(dialog.windowHandle(), &drop);
+            QTRY_COMPARE(boxes.m_arrTexts.size(), 2);
+            // The dialog goes on with its picture and what was typed.
+            QCOMPARE(dialog.SizeText(), QStringLiteral("30x20 (px)"));
+            dialog.Click("1");
+        };
+        QVERIFY(dialog.Run(frame, SelectAndDrop));
+        const QString strTooLarge =
+            QStringLiteral("The file '%1' is too large for a picture: a picture can be at most "
+                           "64 MB.")
+                .arg(dialog.m_strOpenPath);
+        QCOMPARE(boxes.m_arrTexts, QStringList({strTooLarge, strTooLarge}));
+        QCOMPARE(FrameBytes(frame), stored);
+        QCOMPARE(ToQString(frame.m_strDescription), QStringLiteral("typed"));
+    }
+
     void cancelLeavesFrameUnchanged()
     {
         const QByteArray stored = ReadBytes(WriteImage("stored.png", 30, 20, "PNG"));

@@ -475,6 +475,42 @@ private slots:
         QCOMPARE(ReadFileBytes(m_pDir->PathOf("song.mp3")), before);
     }
 
+    void aWriteOfAnotherProgramMeanwhileIsNotWrittenOver()
+    {
+        // What another tagger, one that does not lock, makes of the file: an album and a
+        // composer more.
+        const std::filesystem::path theirs = m_pDir->PathOf("theirs.mp3");
+        std::filesystem::copy_file(m_pDir->PathOf("song.mp3"), theirs);
+        {
+            CMpegFile file(m_pDir->StrPathOf("theirs.mp3"), FALSE);
+            file.GetID3v2(FALSE)->AddTail(Text("TALB", u"Their album"));
+            file.GetID3v2(FALSE)->AddTail(Text("TCOM", u"Their composer"));
+            QVERIFY(file.SaveTags(TAG_ID3V2));
+        }
+        const Bytes theirBytes = ReadFileBytes(theirs);
+        CSingleTagEditDialog dialog;
+        dialog.SetFilePath(m_strPath);
+        dialog.SetTagOptions([] { return Options(); });
+        QString strMessage;
+        const int nResult =
+            Run(dialog,
+                [&]
+                {
+                    WriteFileBytes(m_pDir->PathOf("song.mp3"), theirBytes);
+                    Child<QLineEdit>(&dialog, "1010")->setText(QStringLiteral("Mine"));
+                    CatchModal(&strMessage);
+                    QTest::mouseClick(Child<QPushButton>(&dialog, "1"), Qt::LeftButton);
+                    // Still open with what was typed, to be copied or cancelled.
+                    QVERIFY(dialog.isVisible());
+                    QCOMPARE(Child<QLineEdit>(&dialog, "1010")->text(), QStringLiteral("Mine"));
+                    dialog.reject();
+                });
+        QCOMPARE(nResult, int(QDialog::Rejected));
+        QCOMPARE(strMessage,
+                 ToQString(Res::FormatResourceString(Res::IDS_FILE_CHANGED_MEANWHILE, m_strPath)));
+        QCOMPARE(ReadFileBytes(m_pDir->PathOf("song.mp3")), theirBytes);
+    }
+
     void aFileThatVanishedIsReported()
     {
         std::filesystem::remove(m_pDir->PathOf("song.mp3"));

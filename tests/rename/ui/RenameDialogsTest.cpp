@@ -238,6 +238,15 @@ private slots:
                 QTest::keyClicks(pEdit, QStringLiteral("   "));
                 QVERIFY(!pOK->isEnabled() && !pAdd->isEnabled());
 
+                // Over the selection, chosen with the mouse: the click takes the focus from the
+                // edit, and the token replaces what was selected all the same.
+                QCOMPARE(QApplication::focusWidget(), pEdit);
+                pEdit->setText(QStringLiteral("a-XXb"));
+                pEdit->setSelection(4, -2);
+                ChooseToken(pButton, 32914, false);
+                QCOMPARE(pEdit->text(), QStringLiteral("a-<title>b"));
+                QCOMPARE(pEdit->cursorPosition(), 9);
+
                 // At the caret, chosen with the mouse; the caret follows the token.
                 pEdit->setText(QStringLiteral("a-b"));
                 pEdit->setCursorPosition(2);
@@ -562,6 +571,49 @@ private slots:
                                       records[2]->m_strFolder + u"/001 z.mp3") +
             u" " + GetOsErrorText(EEXIST);
         QCOMPARE(arrDiagnostics, QStringList{ToQString(strExpected)});
+    }
+
+    void namesNoFieldFilledStartUncheckedInTheConfirmation()
+    {
+        Fixtures::CTempDir dir;
+        fs::create_directory(dir.PathOf("A"));
+        fs::create_directory(dir.PathOf("B"));
+        std::vector<std::unique_ptr<CFileAssocData>> records;
+        records.push_back(MakeFile(dir.PathOf("A"), "a.mp3", ""));
+        records.push_back(MakeFile(dir.PathOf("A"), "c.mp3", "Song"));
+        records.push_back(MakeFile(dir.PathOf("B"), "b.mp3", ""));
+        CAutoRenamePreset presets;
+        presets.AddPreset(CString(u"<artist> - <title>"));
+        CBusyState busy;
+        CAutoRenameCommand command(busy, presets, nullptr);
+        CModalScript script(
+            [&](QWidget* pModal)
+            {
+                auto* pList = Child<QTreeView>(pModal, "1081");
+                QAbstractItemModel* pModel = pList->model();
+                const auto checks = [pModel]
+                {
+                    QList<int> arrChecks;
+                    for (int nRow = 0; nRow < pModel->rowCount(); ++nRow)
+                        arrChecks.append(pModel->index(nRow, 0).data(Qt::CheckStateRole).toInt());
+                    return arrChecks;
+                };
+                QCOMPARE(pModel->index(0, 1).data().toString(), QStringLiteral(" - .mp3"));
+                QCOMPARE(checks(), (QList<int>{Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+                // The warning mark stays beside the unchecked name.
+                QCOMPARE(ImageOf(pModel->index(0, 1).data(Qt::DecorationRole)),
+                         ImageOf(RENAME_IMAGE_PARTIAL));
+                // The user may still choose one: Space on the row checks it.
+                pList->setCurrentIndex(pModel->index(2, 0));
+                QTest::keyClick(pList, Qt::Key_Space);
+                QCOMPARE(checks(), (QList<int>{Qt::Unchecked, Qt::Checked, Qt::Checked}));
+                Child<QPushButton>(pModal, "1")->click();
+            });
+        command.Run(0, Pointers(records));
+        QCOMPARE(script.m_nHandled, 1);
+        QVERIFY(fs::exists(dir.PathOf("A/a.mp3")));
+        QVERIFY(fs::exists(dir.PathOf("A/ - Song.mp3")));
+        QVERIFY(fs::exists(dir.PathOf("B/ - .mp3")));
     }
 
     void escStopsARunBeforeTheNextFile()

@@ -55,8 +55,9 @@ int RunDialog(CTagsFromNameDialog& dialog, const std::function<void()>& fn)
     return dialog.exec();
 }
 
-// Chooses the token of the command from the menu the button opens.
-void ChooseToken(QToolButton* pButton, UINT nID)
+// Chooses the token of the command from the menu the button opens, by mouse or, with the focus
+// on the button, by the space bar.
+void ChooseToken(QToolButton* pButton, UINT nID, bool bKeyboard = false)
 {
     QTimer::singleShot(0, pButton,
                        [nID]
@@ -74,7 +75,10 @@ void ChooseToken(QToolButton* pButton, UINT nID)
                            }
                            pMenu->close();
                        });
-    QTest::mouseClick(pButton, Qt::LeftButton);
+    if (bKeyboard)
+        QTest::keyClick(pButton, Qt::Key_Space);
+    else
+        QTest::mouseClick(pButton, Qt::LeftButton);
 }
 
 } // namespace
@@ -143,6 +147,14 @@ private slots:
                       auto* pEdit = Child<QComboBox>(&dialog, "Pattern")->lineEdit();
                       auto* pButton = Child<QToolButton>(&dialog, "Tokens");
                       QTest::keyClicks(pEdit, QStringLiteral("X - Y"));
+                      // Through the keyboard: Tab takes the focus, not the selection, away.
+                      pEdit->setSelection(4, -3);
+                      QTest::keyClick(pEdit, Qt::Key_Tab);
+                      QCOMPARE(QApplication::focusWidget(), pButton);
+                      ChooseToken(pButton, 33001, true); // <title>
+                      QCOMPARE(pEdit->text(), QStringLiteral("X<title>Y"));
+                      // With the mouse, which leaves the focus in the pattern.
+                      pEdit->setText(QStringLiteral("X - Y"));
                       pEdit->setSelection(0, 1);
                       ChooseToken(pButton, 33003); // <artist>
                       QCOMPARE(pEdit->text(), QStringLiteral("<artist> - Y"));
