@@ -37,9 +37,19 @@ QString FormatItems(QAbstractItemView& view, QWidget& window)
     QWidget* pViewport = view.viewport();
     if (!pModel || !pViewport)
         return strText;
+    auto* pTree = qobject_cast<QTreeView*>(&view);
     const auto add = [&](const QModelIndex& index)
     {
-        const QRect rect = view.visualRect(index).intersected(pViewport->rect());
+        const QRect rectItem = view.visualRect(index);
+        QRect rect = rectItem.intersected(pViewport->rect());
+        if (pTree && rect.width() < 8)
+        {
+            // A deep folder scrolled out of sight sideways: a click on its row left of its
+            // expand button chooses it as well.
+            const int nRight = std::min(rectItem.left() - pTree->indentation(), pViewport->width());
+            rect =
+                QRect(0, rectItem.top(), nRight, rectItem.height()).intersected(pViewport->rect());
+        }
         if (rect.isEmpty())
             return;
         strText += FormatLine(view.objectName() + QStringLiteral("/item:") +
@@ -56,7 +66,7 @@ QString FormatItems(QAbstractItemView& view, QWidget& window)
             add(pModel->index(nRow, 0));
         }
     }
-    else if (auto* pTree = qobject_cast<QTreeView*>(&view))
+    else if (pTree)
     {
         for (QModelIndex index = pModel->index(0, 0, pTree->rootIndex()); index.isValid();
              index = pTree->indexBelow(index))

@@ -36,12 +36,9 @@ def test():
         playlist = s.path("all.m3u")
         main = s.start([], settings={"Settings/UserPath": s.path("music"),
                                      "Settings/ContinueFromLastPath": 0})
-        # The tree shows the folder above (the start folder may lie below its bottom edge).
-        # A click loads that folder (no files); the button arms the next load; the keys move to
-        # "music" (which loads nothing), Return loads it.
-        s.click(main, "1/item:list_linked_folders")
+        # The button arms the next load; a click on the start folder loads it.
         s.click(main, "320")
-        s.key("Right", "Down", "m", "Return")
+        s.click(main, "1/item:music")
         open_menu_item(s, main, "alt+f", "Create Playlist...")
         dialog = wait_for(lambda: next((w for w in s.find_windows("Save As")), None),
                           "the playlist's file dialog")
