@@ -4,6 +4,7 @@
 #include "base/File.h"
 #include "base/Path.h"
 #include "browser/DiagnosticMessages.h"
+#include "browser/FolderEntries.h"
 #include "browser/PathKind.h"
 #include "browser/Playlist.h"
 #include "res/StringTable.h"
@@ -11,13 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <numeric>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dirent.h>
-#include <sys/stat.h>
-#endif
 
 namespace
 {
@@ -28,108 +22,13 @@ CString GetErrorText(LONG lOsError)
     return CFileException(CFileException::genericException, lOsError).GetErrorMessage();
 }
 
-// One directory entry: its name and, where the enumeration tells it, whether it is a folder.
-struct tagENTRY
-{
-    CString strName;
-    enum class Type
-    {
-        Unknown, // ask the file system
-        Folder,
-        NotFolder
-    } type = Type::Unknown;
-};
-
-// The order NTFS keeps names in: each UTF-16 unit upper-cased, then compared by value. Names
-// that differ only in case (possible here) follow in their exact order.
-bool NameLess(const tagENTRY& a, const tagENTRY& b)
-{
-    const std::u16string& sa = a.strName.str();
-    const std::u16string& sb = b.strName.str();
-    const size_t n = std::min(sa.size(), sb.size());
-    for (size_t i = 0; i < n; ++i)
-    {
-        const char16_t ca = ToUpperCase(sa[i]);
-        const char16_t cb = ToUpperCase(sb[i]);
-        if (ca != cb)
-            return ca < cb;
-    }
-    if (sa.size() != sb.size())
-        return sa.size() < sb.size();
-    return sa < sb;
-}
-
-// The entries of a folder ("." and ".." first, then in name order ignoring case); FALSE with
-// the error code when it cannot be listed.
-BOOL ListFolder(const CString& strFolder, std::vector<tagENTRY>& entries, LONG& lOsError)
-{
-    entries.clear();
-#ifdef _WIN32
-    CString strPattern = strFolder + u"*";
-    WIN32_FIND_DATAW data = {};
-    HANDLE hFind = ::FindFirstFileW(Path::ToNative(strPattern).c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-    {
-        lOsError = static_cast<LONG>(::GetLastError());
-        return FALSE;
-    }
-    std::vector<tagENTRY> dots;
-    do
-    {
-        tagENTRY entry;
-        entry.strName = Path::FromNative(data.cFileName);
-        entry.type = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? tagENTRY::Type::Folder
-                                                                        : tagENTRY::Type::NotFolder;
-        if (entry.strName == u"." || entry.strName == u"..")
-            dots.push_back(std::move(entry));
-        else
-            entries.push_back(std::move(entry));
-    } while (::FindNextFileW(hFind, &data));
-    ::FindClose(hFind);
-    // NTFS returns this order by itself, FAT volumes and network shares do not.
-    std::sort(dots.begin(), dots.end(), NameLess);
-    std::sort(entries.begin(), entries.end(), NameLess);
-    entries.insert(entries.begin(), std::make_move_iterator(dots.begin()),
-                   std::make_move_iterator(dots.end()));
-    return TRUE;
-#else
-    DIR* pDir = ::opendir(Path::ToNative(strFolder).c_str());
-    if (!pDir)
-    {
-        lOsError = errno;
-        return FALSE;
-    }
-    std::vector<tagENTRY> dots;
-    errno = 0;
-    while (const dirent* pEntry = ::readdir(pDir))
-    {
-        tagENTRY entry;
-        entry.strName = Path::FromNative(pEntry->d_name);
-        if (pEntry->d_type == DT_DIR)
-            entry.type = tagENTRY::Type::Folder;
-        else if (pEntry->d_type != DT_UNKNOWN && pEntry->d_type != DT_LNK)
-            entry.type = tagENTRY::Type::NotFolder;
-        if (entry.strName == u"." || entry.strName == u"..")
-            dots.push_back(std::move(entry));
-        else
-            entries.push_back(std::move(entry));
-    }
-    ::closedir(pDir);
-    std::sort(dots.begin(), dots.end(), NameLess);
-    std::sort(entries.begin(), entries.end(), NameLess);
-    entries.insert(entries.begin(), std::make_move_iterator(dots.begin()),
-                   std::make_move_iterator(dots.end()));
-    return TRUE;
-#endif
-}
-
 // GetPathKind of an entry, without asking the file system again when the enumeration already
 // told whether it is a folder.
-PATH_KIND GetEntryKind(const CString& strFullName, tagENTRY::Type type)
+PATH_KIND GetEntryKind(const CString& strFullName, tagFOLDERENTRY::Type type)
 {
-    if (type == tagENTRY::Type::Unknown || strFullName.GetLength() >= Path::GetMaxPath())
+    if (type == tagFOLDERENTRY::Type::Unknown || strFullName.GetLength() >= Path::GetMaxPath())
         return GetPathKind(strFullName);
-    if (type == tagENTRY::Type::Folder)
+    if (type == tagFOLDERENTRY::Type::Folder)
         return PATH_FOLDER;
     return GetPathKindByExtension(strFullName);
 }
@@ -223,11 +122,33 @@ void CFileList::AddAudioFile(const CString& strPath, CDiagnosticMessages* pDiag)
 BOOL CFileList::ScanFolder(const CString& strPath, BOOL bIncludeSubfolders,
                            CDiagnosticMessages* pDiag)
 {
+    if (!bIncludeSubfolders)
+        return ScanOneFolder(strPath, nullptr, pDiag);
+    // Each folder is entered once, however many links lead to it: a link to the folder itself
+    // or to one above would otherwise list the same files without end. The folders that stand
+    // where they are come first; the linked ones follow, so a file is listed under its own
+    // folder where the scan reaches it.
+    tagSCAN scan;
+    tagFOLDERID id;
+    if (GetFolderId(strPath, id))
+        scan.visited.insert(id);
+    const BOOL bResult = ScanOneFolder(strPath, &scan, pDiag);
+    for (size_t i = 0; i < scan.arrLinks.size() && !IsCancelRequested(); ++i)
+    {
+        if (GetFolderId(scan.arrLinks[i], id) && !scan.visited.insert(id).second)
+            continue;
+        ScanOneFolder(scan.arrLinks[i], &scan, pDiag);
+    }
+    return bResult;
+}
+
+BOOL CFileList::ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosticMessages* pDiag)
+{
     CString strFolder = strPath;
     if (strFolder.IsEmpty() || !Path::IsSeparator(strFolder[strFolder.GetLength() - 1]))
         strFolder += Path::chSeparator;
 
-    std::vector<tagENTRY> entries;
+    std::vector<tagFOLDERENTRY> entries;
     LONG lOsError = 0;
     if (!ListFolder(strFolder, entries, lOsError))
     {
@@ -237,7 +158,7 @@ BOOL CFileList::ScanFolder(const CString& strPath, BOOL bIncludeSubfolders,
         return FALSE;
     }
 
-    for (const tagENTRY& entry : entries)
+    for (const tagFOLDERENTRY& entry : entries)
     {
         if (IsCancelRequested())
             break;
@@ -247,8 +168,19 @@ BOOL CFileList::ScanFolder(const CString& strPath, BOOL bIncludeSubfolders,
         switch (GetEntryKind(strFullName, entry.type))
         {
         case PATH_FOLDER:
-            if (bIncludeSubfolders)
-                ScanFolder(strFullName, TRUE, pDiag);
+            if (!pScan)
+                break;
+            if (entry.bLink)
+            {
+                pScan->arrLinks.push_back(strFullName);
+                break;
+            }
+            {
+                tagFOLDERID id;
+                if (GetFolderId(strFullName, id) && !pScan->visited.insert(id).second)
+                    break;
+            }
+            ScanOneFolder(strFullName, pScan, pDiag);
             break;
         case PATH_AUDIO:
             AddAudioFile(strFullName, pDiag);

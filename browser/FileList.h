@@ -7,9 +7,11 @@
 #include "base/Types.h"
 #include "browser/Collator.h"
 #include "browser/FileAssocData.h"
+#include "browser/FolderEntries.h"
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,8 +57,9 @@ public:
     // on Linux, ignoring case on Windows). Constant time.
     BOOL FindFile(const CString& strPath) const;
     // Adds the audio files of one folder, in name order ignoring case, and with bIncludeSubfolders
-    // those of every subfolder. FALSE only when the folder cannot be listed (string 143 with the
-    // system's error text goes to pDiag). Stops at a cancel request.
+    // those of every subfolder, each folder entered once (linked folders after the others).
+    // FALSE only when the folder cannot be listed (string 143 with the system's error text goes
+    // to pDiag). Stops at a cancel request.
     BOOL ScanFolder(const CString& strPath, BOOL bIncludeSubfolders, CDiagnosticMessages* pDiag);
     // ScanFolder in the busy state with painting suspended.
     BOOL AddFolder(const CString& strPath, BOOL bIncludeSubfolders, CDiagnosticMessages* pDiag);
@@ -113,6 +116,14 @@ public:
     void SortByField(int nField, BOOL bAscending, const CCollator& collator);
 
 private:
+    // A scan with subfolders: the folders entered so far and the linked ones still to follow.
+    struct tagSCAN
+    {
+        std::set<tagFOLDERID> visited;
+        std::vector<CString> arrLinks;
+    };
+    // One folder's entries; with pScan its subfolders as well (without it they are skipped).
+    BOOL ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosticMessages* pDiag);
     void SortByKeys(const std::vector<CCollator::SortKey>& arrKeys, BOOL bDescending);
 
     struct tagITEM

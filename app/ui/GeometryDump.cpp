@@ -1,5 +1,6 @@
 #include "app/ui/GeometryDump.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -7,8 +8,12 @@
 #include <QMenu>
 #include <QSaveFile>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -22,6 +27,57 @@ QString FormatLine(const QString& strName, const char* pszClass, const QRect& re
         .arg(rect.width())
         .arg(rect.height())
         .arg(bEnabled ? 1 : 0);
+}
+
+// The rows of a list or tree that are in view, as "<view>/item:<text of the first column>", so
+// that a test can click an item by its text.
+QString FormatItems(QAbstractItemView& view, QWidget& window)
+{
+    QString strText;
+    const QAbstractItemModel* pModel = view.model();
+    QWidget* pViewport = view.viewport();
+    if (!pModel || !pViewport)
+        return strText;
+    auto* pTree = qobject_cast<QTreeView*>(&view);
+    const auto add = [&](const QModelIndex& index)
+    {
+        const QRect rectItem = view.visualRect(index);
+        QRect rect = rectItem.intersected(pViewport->rect());
+        if (pTree && rect.width() < 8)
+        {
+            // A deep folder scrolled out of sight sideways: a click on its row left of its
+            // expand button chooses it as well.
+            const int nRight = std::min(rectItem.left() - pTree->indentation(), pViewport->width());
+            rect =
+                QRect(0, rectItem.top(), nRight, rectItem.height()).intersected(pViewport->rect());
+        }
+        if (rect.isEmpty())
+            return;
+        strText += FormatLine(view.objectName() + QStringLiteral("/item:") +
+                                  index.data(Qt::DisplayRole).toString(),
+                              "item", QRect(pViewport->mapTo(&window, rect.topLeft()), rect.size()),
+                              view.isEnabled());
+    };
+    if (auto* pTable = qobject_cast<QTableView*>(&view))
+    {
+        for (int nRow = std::max(pTable->rowAt(0), 0); nRow < pModel->rowCount(); ++nRow)
+        {
+            if (pTable->rowViewportPosition(nRow) > pViewport->height())
+                break;
+            add(pModel->index(nRow, 0));
+        }
+    }
+    else if (pTree)
+    {
+        for (QModelIndex index = pModel->index(0, 0, pTree->rootIndex()); index.isValid();
+             index = pTree->indexBelow(index))
+        {
+            if (pTree->visualRect(index).top() > pViewport->height())
+                break;
+            add(index);
+        }
+    }
+    return strText;
 }
 
 void Dump(QWidget& window, const QString& strFolder)
@@ -38,7 +94,8 @@ void Dump(QWidget& window, const QString& strFolder)
         {
             if (pAction->isSeparator() || !pAction->isVisible())
                 continue;
-            QString strCaption = pAction->text();
+            // The caption without its shortcut text (after a tab) and mnemonic marks.
+            QString strCaption = pAction->text().section(QLatin1Char('\t'), 0, 0);
             strCaption.remove(QLatin1Char('&'));
             strText += FormatLine(QStringLiteral("action:") + strCaption, "QAction",
                                   pMenu->actionGeometry(pAction), pAction->isEnabled());
@@ -52,6 +109,8 @@ void Dump(QWidget& window, const QString& strFolder)
         const QRect rect(pChild->mapTo(&window, QPoint(0, 0)), pChild->size());
         strText += FormatLine(pChild->objectName(), pChild->metaObject()->className(), rect,
                               pChild->isEnabled());
+        if (auto* pView = qobject_cast<QAbstractItemView*>(pChild))
+            strText += FormatItems(*pView, window);
     }
     // Written whole or not at all: the reader polls for the file.
     QSaveFile file(strFolder + QLatin1Char('/') + QString::number(window.winId()) +

@@ -505,7 +505,7 @@ CFileList& CMainFrame::GetFileList()
 void CMainFrame::ClearFileList()
 {
     m_pFileView->DeleteAllItems();
-    m_pFileView->SortByColumn(-1, TRUE);
+    m_pFileView->SortByColumn(-1, FALSE);
 }
 
 BOOL CMainFrame::OpenPath(const CString& strPath, CDiagnosticMessages* pDiag)

@@ -17,7 +17,10 @@ CDragDropListCtrl::CDragDropListCtrl(QWidget* pParent) : CSortListCtrl(pParent)
     setDragEnabled(false);
 }
 
-CDragDropListCtrl::~CDragDropListCtrl() = default;
+CDragDropListCtrl::~CDragDropListCtrl()
+{
+    CancelDrag();
+}
 
 QString CDragDropListCtrl::GetDragLabel(int nCount)
 {
@@ -78,13 +81,23 @@ void CDragDropListCtrl::mousePressEvent(QMouseEvent* pEvent)
     if (pEvent->button() == Qt::LeftButton && pEvent->modifiers() == Qt::NoModifier)
     {
         const QModelIndex index = indexAt(pEvent->position().toPoint());
-        if (index.isValid() && selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        if (index.isValid())
         {
-            m_bMaybeDrag = true;
             m_ptPress = pEvent->position().toPoint();
             m_nPressRow = index.row();
-            setFocus(Qt::MouseFocusReason);
-            pEvent->accept();
+            m_bPressOnSelected = selectionModel()->isRowSelected(index.row(), QModelIndex());
+            if (m_bPressOnSelected)
+            {
+                // The selection stays as it is until the button is released without a drag.
+                setFocus(Qt::MouseFocusReason);
+                pEvent->accept();
+            }
+            else
+            {
+                // The press selects the item, which a drag then takes along.
+                CSortListCtrl::mousePressEvent(pEvent);
+            }
+            m_bMaybeDrag = selectionModel()->isRowSelected(index.row(), QModelIndex());
             return;
         }
     }
@@ -94,6 +107,13 @@ void CDragDropListCtrl::mousePressEvent(QMouseEvent* pEvent)
 void CDragDropListCtrl::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const QPoint pt = pEvent->position().toPoint();
+    if ((m_bDragging || m_bMaybeDrag) && !(pEvent->buttons() & Qt::LeftButton))
+    {
+        // The release went elsewhere: the drag ends where it is, without a move.
+        CancelDrag();
+        CSortListCtrl::mouseMoveEvent(pEvent);
+        return;
+    }
     if (m_bDragging)
     {
         DragTo(pt, pEvent->globalPosition().toPoint());
@@ -102,8 +122,7 @@ void CDragDropListCtrl::mouseMoveEvent(QMouseEvent* pEvent)
     }
     if (m_bMaybeDrag)
     {
-        if ((pEvent->buttons() & Qt::LeftButton) &&
-            (pt - m_ptPress).manhattanLength() >= QApplication::startDragDistance())
+        if ((pt - m_ptPress).manhattanLength() >= QApplication::startDragDistance())
         {
             m_bMaybeDrag = false;
             BeginDrag(pEvent->globalPosition().toPoint());
@@ -130,7 +149,7 @@ void CDragDropListCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
         pEvent->accept();
         return;
     }
-    if (m_bMaybeDrag && pEvent->button() == Qt::LeftButton)
+    if (m_bMaybeDrag && pEvent->button() == Qt::LeftButton && m_bPressOnSelected)
     {
         // A click on a selected item without a drag selects that item alone.
         m_bMaybeDrag = false;
@@ -143,7 +162,28 @@ void CDragDropListCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
         pEvent->accept();
         return;
     }
+    m_bMaybeDrag = false;
     CSortListCtrl::mouseReleaseEvent(pEvent);
+}
+
+void CDragDropListCtrl::focusOutEvent(QFocusEvent* pEvent)
+{
+    // Another window or a menu took over: the mouse is not left captured.
+    CancelDrag();
+    CSortListCtrl::focusOutEvent(pEvent);
+}
+
+void CDragDropListCtrl::hideEvent(QHideEvent* pEvent)
+{
+    CancelDrag();
+    CSortListCtrl::hideEvent(pEvent);
+}
+
+void CDragDropListCtrl::CancelDrag()
+{
+    m_bMaybeDrag = false;
+    if (m_bDragging)
+        EndDrag();
 }
 
 void CDragDropListCtrl::BeginDrag(const QPoint& ptGlobal)
@@ -160,7 +200,8 @@ void CDragDropListCtrl::BeginDrag(const QPoint& ptGlobal)
     m_ptHotSpot = rectLabel.bottomRight();
     m_pDragImage->move(ptGlobal - m_ptHotSpot);
     m_bDragging = TRUE;
-    grabMouse();
+    // The mouse events of a list arrive at its viewport, so the viewport holds the capture.
+    viewport()->grabMouse();
 }
 
 void CDragDropListCtrl::DragTo(const QPoint& ptViewport, const QPoint& ptGlobal)
@@ -180,7 +221,7 @@ void CDragDropListCtrl::DragTo(const QPoint& ptViewport, const QPoint& ptGlobal)
 void CDragDropListCtrl::EndDrag()
 {
     m_pDragImage.reset();
-    releaseMouse();
+    viewport()->releaseMouse();
     viewport()->unsetCursor();
     SetInsertMark(-1, false);
     m_bDragging = FALSE;

@@ -44,6 +44,8 @@ protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
@@ -53,14 +55,18 @@ private:
     void BeginDrag(const QPoint& ptGlobal);
     void DragTo(const QPoint& ptViewport, const QPoint& ptGlobal);
     void EndDrag();
+    // Ends a drag in progress (or one about to start) without moving anything.
+    void CancelDrag();
     void SetInsertMark(int nRow, bool bAfter);
 
     QFont m_fontBold;
     QString m_strEmptyText;
     BOOL m_bDragging = FALSE;
-    // A left press on a selected item without modifiers may start a drag; the selection
-    // changes only when the button is released without one.
+    // A left press on an item without modifiers may start a drag. On a selected item the
+    // selection changes only when the button is released without one; an unselected item is
+    // selected by the press.
     bool m_bMaybeDrag = false;
+    bool m_bPressOnSelected = false;
     QPoint m_ptPress;
     int m_nPressRow = -1;
     std::unique_ptr<QLabel> m_pDragImage;

@@ -588,6 +588,15 @@ void CFileView::keyPressEvent(QKeyEvent* pEvent)
 {
     const Qt::KeyboardModifiers modifiers =
         pEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (pEvent->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)
+    {
+        // The other key of the context menu besides the menu key.
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint(),
+                                    pEvent->modifiers());
+        contextMenuEvent(&menuEvent);
+        pEvent->accept();
+        return;
+    }
     for (const tagVIEWKEY& key : VIEW_KEYS)
     {
         if (key.nKey == pEvent->key() && key.modifiers == modifiers)

@@ -32,7 +32,7 @@ std::unique_ptr<QMenu> CreateItemMenu(CFileView& view, const std::vector<CString
     AddCommand(*pMenu, view, QStringLiteral("Remo&ve Tag..."), Cmd::ID_REMOVE_TAG);
     pMenu->addSeparator();
     AddCommand(*pMenu, view, QStringLiteral("P&lay"), Cmd::ID_PLAY);
-    AddCommand(*pMenu, view, QStringLiteral("Open File Location"), Cmd::ID_OPEN_FILE_LOCATION);
+    AddCommand(*pMenu, view, QStringLiteral("&Open File Location"), Cmd::ID_OPEN_FILE_LOCATION);
     pMenu->addSeparator();
     AddCommand(*pMenu, view, QStringLiteral("&Auto Rename...\tCtrl+F2"), Cmd::ID_AUTO_RENAME);
     AddCommand(*pMenu, view, QStringLiteral("Tags from File &Name...\tCtrl+Shift+F2"),
@@ -49,8 +49,8 @@ std::unique_ptr<QMenu> CreateItemMenu(CFileView& view, const std::vector<CString
     pPresets->setEnabled(!pPresets->isEmpty());
     pMenu->addSeparator();
     AddCommand(*pMenu, view, QStringLiteral("&Remove from List\tDelete"), Cmd::ID_REMOVE_FROM_LIST);
-    AddCommand(*pMenu, view, QStringLiteral("Move Up\tCtrl+Up"), Cmd::ID_MOVE_UP);
-    AddCommand(*pMenu, view, QStringLiteral("Move Down\tCtrl+Down"), Cmd::ID_MOVE_DOWN);
+    AddCommand(*pMenu, view, QStringLiteral("Move &Up\tCtrl+Up"), Cmd::ID_MOVE_UP);
+    AddCommand(*pMenu, view, QStringLiteral("Move &Down\tCtrl+Down"), Cmd::ID_MOVE_DOWN);
     pMenu->addSeparator();
     AddCommand(*pMenu, view, QStringLiteral("Rena&me\tF2"), Cmd::ID_RENAME);
     AddCommand(*pMenu, view, QStringLiteral("&Properties"), Cmd::ID_PROPERTIES);
@@ -61,9 +61,9 @@ std::unique_ptr<QMenu> CreateHeaderMenu(CFileView& view)
 {
     auto pMenu = std::make_unique<QMenu>(&view);
     pMenu->setObjectName(QStringLiteral("318"));
-    AddCommand(*pMenu, view, QStringLiteral("Size All Columns to Fit"), Cmd::ID_SIZE_ALL_COLUMNS);
+    AddCommand(*pMenu, view, QStringLiteral("&Size All Columns to Fit"), Cmd::ID_SIZE_ALL_COLUMNS);
     pMenu->addSeparator();
-    AddCommand(*pMenu, view, QStringLiteral("Choose Columns..."), Cmd::ID_CHOOSE_COLUMNS);
+    AddCommand(*pMenu, view, QStringLiteral("C&hoose Columns..."), Cmd::ID_CHOOSE_COLUMNS);
     AddCommand(*pMenu, view, QStringLiteral("&Reset to Default"), Cmd::ID_RESET_COLUMNS);
     return pMenu;
 }

@@ -104,7 +104,11 @@ CFolderToolBar::CFolderToolBar(QWidget* pParent) : QToolBar(pParent)
          {m_pIncludeSubdirectories.get(), m_pAppendToList.get(), m_pSetDefaultPath.get()})
     {
         if (QWidget* pButton = widgetForAction(pAction))
+        {
             pButton->setFixedSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+            // The button is found by its command number, as its action is.
+            pButton->setObjectName(pAction->objectName());
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "browser/ui/LabelEditDelegate.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 CLabelEditDelegate::CLabelEditDelegate(EndEdit endEdit, QObject* pParent)
@@ -32,6 +33,18 @@ void CLabelEditDelegate::setModelData(QWidget* pEditor, QAbstractItemModel*,
     auto* pEdit = qobject_cast<QLineEdit*>(pEditor);
     if (pEdit && m_endEdit)
         m_endEdit(index.row(), pEdit->text());
+}
+
+bool CLabelEditDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    const bool bFiltered = QStyledItemDelegate::eventFilter(pObject, pEvent);
+    if (pEvent->type() == QEvent::KeyPress && pObject == m_pEditor)
+    {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter)
+            return true;
+    }
+    return bFiltered;
 }
 
 void CLabelEditDelegate::SelectName(QLineEdit& edit)

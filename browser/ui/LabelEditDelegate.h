@@ -26,6 +26,10 @@ public:
     void setModelData(QWidget* pEditor, QAbstractItemModel* pModel,
                       const QModelIndex& index) const override;
 
+    // Return and Enter end the edit in the edit box and go no further: the list under it would
+    // take them for its own command.
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
     // The open edit box, if any.
     QLineEdit* GetEditor() const { return m_pEditor; }
     // Selects the name up to its last dot (all of it without a dot).

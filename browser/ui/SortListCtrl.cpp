@@ -3,9 +3,37 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QStyleOptionHeader>
+
+namespace
+{
+
+// The header marks an ascending sort with the up mark and a descending one with the down mark
+// (Qt's own header points the other way).
+class CSortHeader : public QHeaderView
+{
+public:
+    explicit CSortHeader(QWidget* pParent) : QHeaderView(Qt::Horizontal, pParent) {}
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* pOption, int nLogicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(pOption, nLogicalIndex);
+        if (pOption->sortIndicator == QStyleOptionHeader::None)
+            return;
+        pOption->sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder
+                                     ? QStyleOptionHeader::SortUp
+                                     : QStyleOptionHeader::SortDown;
+    }
+};
+
+} // namespace
 
 CSortListCtrl::CSortListCtrl(QWidget* pParent) : QTableView(pParent)
 {
+    auto* pHeader = new CSortHeader(this);
+    pHeader->setHighlightSections(true);
+    setHorizontalHeader(pHeader);
     // The list never sorts by itself and always has a clickable header.
     setSortingEnabled(false);
     horizontalHeader()->setSectionsClickable(true);

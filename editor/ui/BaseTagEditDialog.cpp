@@ -155,7 +155,7 @@ QMenu* CBaseTagEditDialog::CreateFieldMenu(ID3V1_FIELD field)
                     OnFieldMenu(field);
                 });
     };
-    add(QStringLiteral("Copy from ID3v2"), FieldMenu::ID_COPY_FROM_ID3V2);
+    add(QStringLiteral("&Copy from ID3v2"), FieldMenu::ID_COPY_FROM_ID3V2);
     pMenu->addSeparator();
     add(QStringLiteral("&Keep"), FieldMenu::ID_KEEP);
     return pMenu;

@@ -1,5 +1,5 @@
 // CBaseTagEditDialog: the modal dialog "Tags" of the tag editors. The left half holds the seven
-// ID3v1 fields, each with a menu button ("Copy from ID3v2", "&Keep"); the right half the ID3v2
+// ID3v1 fields, each with a menu button ("&Copy from ID3v2", "&Keep"); the right half the ID3v2
 // frames as rows of a two-column list grouped by kind, with Add (a menu of frames), Edit...,
 // Remove and Keep. Every command goes to a virtual operation that the single-file and the
 // multi-file editors fill in.

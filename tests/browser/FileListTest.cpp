@@ -257,9 +257,36 @@ TEST_F(FileListTest, ScanFolderFollowsLinksAndNamesTheFailures)
               0);
 
     ASSERT_TRUE(m_list.ScanFolder(m_dir.StrPath(), TRUE, &m_diag));
-    EXPECT_EQ(Names(), (NameList{"a.mp3", "linked/r.mp3", "real/r.mp3"}));
+    // The link leads to a folder the scan enters anyway: its file is listed once, in its own
+    // folder.
+    EXPECT_EQ(Names(), (NameList{"a.mp3", "real/r.mp3"}));
     ASSERT_EQ(m_diag.GetCount(), 1);
     EXPECT_EQ(m_diag.GetMessages()[0], ReadFailed(m_dir.StrPathOf("broken.mp3")));
+}
+
+TEST_F(FileListTest, ScanFolderEntersEachFolderOnceWhateverLinksLeadThere)
+{
+    Folder("top");
+    Audio("top/a.mp3");
+    Folder("top/sub");
+    Audio("top/sub/b.mp3");
+    Folder("outside");
+    Audio("outside/c.mp3");
+    // A link to the folder itself, one to the folder above, two to a folder beside the scan.
+    ASSERT_EQ(::symlink(".", m_dir.PathOf("top/self").c_str()), 0);
+    ASSERT_EQ(::symlink("..", m_dir.PathOf("top/sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink("../outside", m_dir.PathOf("top/away").c_str()), 0);
+    ASSERT_EQ(::symlink("../outside", m_dir.PathOf("top/beyond").c_str()), 0);
+
+    // Esc after many entries ends a scan that goes round in circles instead of the test.
+    m_busyHost.m_nEscapeAtPoll = 1000;
+    ASSERT_TRUE(m_list.AddFolder(m_dir.StrPathOf("top"), TRUE, &m_diag));
+    EXPECT_EQ(Names(), (NameList{"top/a.mp3", "top/sub/b.mp3", "top/away/c.mp3"}));
+    EXPECT_EQ(m_diag.GetCount(), 0);
+    // Without subfolders no link is followed.
+    m_list.RemoveAll();
+    ASSERT_TRUE(m_list.ScanFolder(m_dir.StrPathOf("top/sub"), FALSE, &m_diag));
+    EXPECT_EQ(Names(), (NameList{"top/sub/b.mp3"}));
 }
 #endif
 

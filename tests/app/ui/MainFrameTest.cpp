@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocalSocket>
@@ -292,6 +293,14 @@ private slots:
         QTest::keyClick(&frame, Qt::Key_F5);
         QCOMPARE(frame.GetFileView()->GetItemCount(), 3);
         QCOMPARE(ToQString(app.m_strLastPath), strFolder);
+        // The list was emptied: no sort mark, and the first header click sorts ascending.
+        CFileView& view = *frame.GetFileView();
+        QCOMPARE(view.GetSortColumn(), -1);
+        QHeaderView* pHeader = view.horizontalHeader();
+        QTest::mouseClick(pHeader->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(pHeader->sectionViewportPosition(0) + 10, pHeader->height() / 2));
+        QCOMPARE(view.GetSortColumn(), 0);
+        QVERIFY(view.IsSortAscending());
         app.ExitInstance();
     }
 

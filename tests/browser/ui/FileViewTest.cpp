@@ -17,7 +17,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +78,37 @@ QStringList ActionTexts(const QMenu& menu)
     for (const QAction* pAction : menu.actions())
         arr.append(pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     return arr;
+}
+
+// Records the sort marks a header asks to be drawn.
+class CMarkStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* pOption, QPainter* pPainter,
+                       const QWidget* pWidget) const override
+    {
+        if (element == PE_IndicatorHeaderArrow)
+        {
+            if (const auto* pHeader = qstyleoption_cast<const QStyleOptionHeader*>(pOption))
+                m_arrMarks.push_back(pHeader->sortIndicator);
+        }
+        QProxyStyle::drawPrimitive(element, pOption, pPainter, pWidget);
+    }
+
+    mutable std::vector<QStyleOptionHeader::SortIndicator> m_arrMarks;
+};
+
+// A mouse event as the window system delivers it: to the window, from where the application
+// finds the widget (the one holding the mouse, if any).
+void WindowMouse(QWidget& widget, QTest::MouseAction action, const QPoint& pt)
+{
+    QWindow* pWindow = widget.window()->windowHandle();
+    const QPoint ptWindow = pWindow->mapFromGlobal(widget.mapToGlobal(pt));
+    if (action == QTest::MouseMove)
+        QTest::mouseMove(pWindow, ptWindow);
+    else
+        QTest::mouseEvent(action, pWindow, Qt::LeftButton, Qt::NoModifier, ptWindow);
+    QApplication::processEvents();
 }
 
 // The program's side of Edit Tag, Remove Tag and the renames, recording what the list asks.
@@ -327,6 +361,42 @@ private slots:
         QCOMPARE(m_pView->GetSelectedRows(), (std::vector<int>{1, 2}));
     }
 
+    void dragsWithTheMouseAsTheWindowSystemDeliversIt()
+    {
+        Fill();
+        Select({0}, 0);
+        QWidget* pViewport = m_pView->viewport();
+        // The press on an unselected item selects it, and the drag takes it along.
+        WindowMouse(*pViewport, QTest::MousePress, RowPoint(*m_pView, 3));
+        QCOMPARE(m_pView->GetSelectedRows(), (std::vector<int>{3}));
+        for (const int nDy : {-4, -10, -16})
+            WindowMouse(*pViewport, QTest::MouseMove, RowPoint(*m_pView, 3, nDy));
+        QVERIFY(m_pView->IsDragging());
+        WindowMouse(*pViewport, QTest::MouseMove, RowPoint(*m_pView, 1, -2));
+        WindowMouse(*pViewport, QTest::MouseRelease, RowPoint(*m_pView, 1, -2));
+        QVERIFY(!m_pView->IsDragging());
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QCOMPARE(Names(*m_pView), (QStringList{"a.mp3", "d.mp3", "b.mp3", "c.mp3", "e.mp3"}));
+        // The next click selects where it lands.
+        WindowMouse(*pViewport, QTest::MouseClick, RowPoint(*m_pView, 4));
+        QCOMPARE(m_pView->GetSelectedRows(), (std::vector<int>{4}));
+    }
+
+    void sortMarkPointsUpForAscending()
+    {
+        Fill();
+        CMarkStyle style;
+        QHeaderView* pHeader = m_pView->horizontalHeader();
+        pHeader->setStyle(&style);
+        m_pView->SortByColumn(ColumnOf(*m_pView, 7), TRUE);
+        pHeader->grab();
+        m_pView->SortByColumn(ColumnOf(*m_pView, 7), FALSE);
+        pHeader->grab();
+        pHeader->setStyle(nullptr);
+        QCOMPARE(style.m_arrMarks, (std::vector<QStyleOptionHeader::SortIndicator>{
+                                       QStyleOptionHeader::SortUp, QStyleOptionHeader::SortDown}));
+    }
+
     void dropsThatChangeNothing()
     {
         Fill();
@@ -479,18 +549,33 @@ private slots:
         std::unique_ptr<QMenu> pMenu = m_pView->CreateItemMenu();
         QCOMPARE(
             ActionTexts(*pMenu),
-            (QStringList{"&Edit Tag...", "Remo&ve Tag...", "-", "P&lay", "Open File Location", "-",
+            (QStringList{"&Edit Tag...", "Remo&ve Tag...", "-", "P&lay", "&Open File Location", "-",
                          "&Auto Rename...\tCtrl+F2", "Tags from File &Name...\tCtrl+Shift+F2",
-                         "Rename Pre&sets", "-", "&Remove from List\tDelete", "Move Up\tCtrl+Up",
-                         "Move Down\tCtrl+Down", "-", "Rena&me\tF2", "&Properties"}));
+                         "Rename Pre&sets", "-", "&Remove from List\tDelete", "Move &Up\tCtrl+Up",
+                         "Move &Down\tCtrl+Down", "-", "Rena&me\tF2", "&Properties"}));
         QVERIFY(pMenu->defaultAction());
         QCOMPARE(pMenu->defaultAction()->text(), QStringLiteral("&Edit Tag..."));
         QCOMPARE(pMenu->defaultAction()->data().toUInt(), Cmd::ID_EDIT_TAG);
         QVERIFY(pMenu->defaultAction()->isEnabled());
 
         std::unique_ptr<QMenu> pHeader = m_pView->CreateHeaderMenu();
-        QCOMPARE(ActionTexts(*pHeader), (QStringList{"Size All Columns to Fit", "-",
-                                                     "Choose Columns...", "&Reset to Default"}));
+        QCOMPARE(ActionTexts(*pHeader), (QStringList{"&Size All Columns to Fit", "-",
+                                                     "C&hoose Columns...", "&Reset to Default"}));
+        // Every item of both menus has a key of its own.
+        for (const QMenu* pEach : {pMenu.get(), pHeader.get()})
+        {
+            QSet<QChar> keys;
+            for (const QAction* pAction : pEach->actions())
+            {
+                if (pAction->isSeparator())
+                    continue;
+                const QString strText = pAction->text();
+                const qsizetype nAmp = strText.indexOf(QLatin1Char('&'));
+                QVERIFY2(nAmp >= 0 && nAmp + 1 < strText.size(), qPrintable(strText));
+                QVERIFY2(!keys.contains(strText[nAmp + 1].toLower()), qPrintable(strText));
+                keys.insert(strText[nAmp + 1].toLower());
+            }
+        }
     }
 
     void hostCarriesOutTheOtherSubsystemsCommands()
@@ -585,6 +670,10 @@ private slots:
         QTimer::singleShot(50, this, watch);
         QApplication::sendEvent(pViewport, &keyboard);
         QTRY_COMPARE(arrShown.size(), 2);
+        // Shift+F10 as the menu key.
+        QTimer::singleShot(50, this, watch);
+        QTest::keyClick(m_pView.get(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(arrShown.size(), 3);
     }
 
     void renamesInPlace()
@@ -599,6 +688,8 @@ private slots:
         QTest::keyClicks(pEdit, QStringLiteral("Renamed"));
         QTest::keyClick(pEdit, Qt::Key_Return);
         QTRY_VERIFY(std::filesystem::exists(m_pDir->PathOf("Renamed.mp3")));
+        // Return ended the edit and went no further: the list did not take it for Edit Tag.
+        QVERIFY(m_commands.m_arrCalls.empty());
         QVERIFY(!std::filesystem::exists(m_pDir->PathOf("a.mp3")));
         QTRY_COMPARE(m_pView->model()->index(0, 0).data().toString(),
                      QStringLiteral("Renamed.mp3"));

@@ -231,10 +231,10 @@ private slots:
                 QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
                 QTRY_VERIFY(bShown);
                 QTRY_VERIFY(!pMenu->isVisible());
-                // Every field's menu: Copy from ID3v2, a separator, &Keep (disabled here).
+                // Every field's menu: &Copy from ID3v2, a separator, &Keep (disabled here).
                 QMenu* pField = dialog.GetFieldButton(FIELD_ALBUM)->menu();
                 QCOMPARE(pField->actions().size(), 3);
-                QCOMPARE(pField->actions()[0]->text(), QStringLiteral("Copy from ID3v2"));
+                QCOMPARE(pField->actions()[0]->text(), QStringLiteral("&Copy from ID3v2"));
                 QVERIFY(!pField->actions()[2]->isEnabled());
                 dialog.reject();
             });
