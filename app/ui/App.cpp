@@ -228,7 +228,9 @@ BOOL CApp::InitMainInstance(const CAppCommandLineInfo& info)
     m_pStore = std::make_unique<CQtProfileStore>();
     LoadSettings(*m_pStore);
 
-    InstallGeometryDump(*m_pQtApp);
+    // The application object is the caller's when the start runs without Run (as in tests).
+    if (auto* pQtApp = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        InstallGeometryDump(*pQtApp);
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     m_busy.SetHost(m_pMainWnd.get());
     m_pMainWnd->LoadWindowState(*m_pStore);
