@@ -95,6 +95,12 @@ BOOL CFileList::AddFile(const CString& strPath)
     auto pRecord = std::make_unique<CFileAssocData>();
     if (!pRecord->Load(strPath))
         return FALSE;
+    AppendRecord(std::move(pRecord));
+    return TRUE;
+}
+
+void CFileList::AppendRecord(std::unique_ptr<CFileAssocData> pRecord)
+{
     const int nImage = m_pHost ? m_pHost->GetFileImage(pRecord->GetFullPath()) : -1;
     const int nIndex = GetCount();
     if (m_pHost)
@@ -103,7 +109,18 @@ BOOL CFileList::AddFile(const CString& strPath)
     m_items.push_back(tagITEM{std::move(pRecord), nImage});
     if (m_pHost)
         m_pHost->OnEndInsertItem();
-    return TRUE;
+}
+
+void CFileList::AppendFrom(CFileList& other)
+{
+    std::vector<tagITEM> items = std::move(other.m_items);
+    other.m_items.clear();
+    other.m_paths.clear();
+    SetRedraw(FALSE);
+    for (tagITEM& item : items)
+        if (!FindFile(item.pRecord->GetFullPath()))
+            AppendRecord(std::move(item.pRecord));
+    SetRedraw(TRUE);
 }
 
 BOOL CFileList::IsCancelRequested()

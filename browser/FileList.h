@@ -69,6 +69,9 @@ public:
     // Adds dropped paths in their order: folders without subfolders, audio files, playlists;
     // string 138 for file lists and other kinds.
     void AddDroppedFiles(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag);
+    // Moves every item of another list to the end of this one, in order; a path listed here
+    // already stays where it is (its record from the other list goes).
+    void AppendFrom(CFileList& other);
     // The cancel test between entries: a pending cancel request, or Esc pressed while busy.
     BOOL IsCancelRequested();
 
@@ -138,6 +141,8 @@ private:
     // The key of a listed record.
     static std::u16string RecordKey(const CFileAssocData& record);
     void IndexRecord(const CFileAssocData& record);
+    // Appends a record that is not listed yet, with the window told of the new item.
+    void AppendRecord(std::unique_ptr<CFileAssocData> pRecord);
     void UnindexRecord(const CFileAssocData& record);
     // One audio file of a scan or a drop: status texts, AddFile, string 140 on failure.
     void AddAudioFile(const CString& strPath, CDiagnosticMessages* pDiag);

@@ -171,7 +171,8 @@ int CApp::Run(int& argc, char** argv)
     int nResult = 0;
     if (!InitInstance(args))
         nResult = 1;
-    else if (m_pMainWnd)
+    else if (m_pMainWnd && m_pMainWnd->isVisible())
+        // A termination during the start's own dialog has closed the window already.
         nResult = QApplication::exec();
     const int nExit = ExitInstance();
     m_pQtApp.reset();
@@ -227,7 +228,9 @@ BOOL CApp::InitMainInstance(const CAppCommandLineInfo& info)
     m_pStore = std::make_unique<CQtProfileStore>();
     LoadSettings(*m_pStore);
 
-    InstallGeometryDump(*m_pQtApp);
+    // The application object is the caller's when the start runs without Run (as in tests).
+    if (auto* pQtApp = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        InstallGeometryDump(*pQtApp);
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     m_busy.SetHost(m_pMainWnd.get());
     m_pMainWnd->LoadWindowState(*m_pStore);
@@ -235,8 +238,9 @@ BOOL CApp::InitMainInstance(const CAppCommandLineInfo& info)
 
     // Later starts find this instance from now on; their requests wait while busy.
     if (m_pInstance->Listen())
-        QObject::connect(m_pInstance.get(), &CSingleInstance::requestPending, m_pMainWnd.get(),
-                         [this] { ProcessDeferred(); });
+        QObject::connect(
+            m_pInstance.get(), &CSingleInstance::requestPending, m_pMainWnd.get(),
+            [this] { ProcessDeferred(); }, Qt::QueuedConnection);
     m_pInstance->EndStartup();
     m_pTermSignal = std::make_unique<CTermSignal>(
         [this]
@@ -266,16 +270,38 @@ void CApp::ProcessDeferred()
 {
     if (!m_pMainWnd || m_busy.IsBusy())
         return;
+    // The end of the program comes before anything else: open dialogs close as cancelled, and
+    // the commands that opened them return before the window closes.
+    if (m_bQuitRequested)
+        m_pMainWnd->CancelModalDialogs();
+    // A command or a dialog may hold on to what a hand-over would replace: requests wait until
+    // it has returned, as they wait for the busy state.
+    if (m_bProcessingDeferred || m_pMainWnd->IsInteractionRunning())
+    {
+        m_pMainWnd->ResumeDeferredLater();
+        return;
+    }
     if (m_pInstance)
+    {
+        m_bProcessingDeferred = TRUE;
         m_pInstance->ProcessPending(
-            [this](BOOL bFileOpen)
+            [this](BOOL bFileOpen, CDiagnosticMessages& diag)
             {
                 m_pMainWnd->ActivateFrame();
                 if (bFileOpen)
-                    m_pMainWnd->OnFileOpenMessage();
-            });
+                    m_pMainWnd->LoadHandOver(diag);
+            },
+            [this](const CDiagnosticMessages& diag) { m_pMainWnd->ShowDiagnostics(diag); });
+        m_bProcessingDeferred = FALSE;
+    }
     if (m_bQuitRequested)
-        m_pMainWnd->close();
+    {
+        // Cancelled dialogs may still be returning: the window closes from the event loop.
+        if (m_pMainWnd->IsInteractionRunning())
+            m_pMainWnd->ResumeDeferredLater();
+        else
+            m_pMainWnd->close();
+    }
 }
 
 int CApp::ExitInstance()

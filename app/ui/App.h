@@ -63,8 +63,10 @@ public:
     // desktop's default application; an error box names the path and the reason when that fails.
     void OpenProgramFile(const CString& strFileName);
 
-    // Requests of later starts and a termination signal wait while busy; this handles them
-    // (the main window calls it again when the busy state ends).
+    // Requests of later starts and a termination signal wait while busy and while a command
+    // or a modal dialog runs; this handles them (the main window calls it again when the busy
+    // state ends, a command returns or the dialog closes). A termination closes open dialogs
+    // as cancelled first.
     void ProcessDeferred();
 
     // The main window's file list; null without one.
@@ -80,6 +82,8 @@ private:
     CBusyState m_busy;
     int m_nRegistrationCommand = 0;
     BOOL m_bQuitRequested = FALSE;
+    // Handling deferred requests (its dialogs run the event loop).
+    BOOL m_bProcessingDeferred = FALSE;
     std::unique_ptr<QApplication> m_pQtApp;
     std::unique_ptr<CQtProfileStore> m_pStore;
     std::unique_ptr<CSingleInstance> m_pInstance;

@@ -18,6 +18,8 @@ void CBusyPump::Begin()
         return;
     m_bActive = true;
     m_bEscape = false;
+    m_bCancelSeen = false;
+    m_heldKeys.clear();
     m_bPumped = false;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     qApp->installEventFilter(this);
@@ -32,7 +34,17 @@ void CBusyPump::End()
     {
         qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
+        // Posted in their order, behind whatever the operation left in the queue.
+        for (tagHELDKEY& held : m_heldKeys)
+            if (held.pReceiver)
+                QCoreApplication::postEvent(held.pReceiver, held.pEvent.release());
     }
+    m_heldKeys.clear();
+}
+
+void CBusyPump::HoldKey(QObject* pReceiver, const QEvent& event)
+{
+    m_heldKeys.push_back({pReceiver, std::unique_ptr<QEvent>(event.clone())});
 }
 
 bool CBusyPump::Poll()
@@ -55,12 +67,17 @@ bool CBusyPump::eventFilter(QObject* pWatched, QEvent* pEvent)
     switch (pEvent->type())
     {
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Escape)
-            m_bEscape = true;
-        return true;
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
+        // A key reaches its window first (or the shortcut it stands for): it is taken, or held,
+        // once, where it arrives first, and so reaches the same window again afterwards.
+        if (m_bCancelSeen)
+            HoldKey(pWatched, *pEvent);
+        else if (pEvent->type() == QEvent::KeyPress &&
+                 static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Escape)
+            m_bEscape = m_bCancelSeen = true;
+        return true;
+    case QEvent::ShortcutOverride:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

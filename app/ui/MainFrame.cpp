@@ -15,6 +15,7 @@
 #include "browser/ui/QtString.h"
 #include "res/StringTable.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -170,6 +171,7 @@ CMainFrame::CMainFrame(CApp& app, QWidget* pParent)
     setFocusProxy(m_pFileView.get());
     app.m_pFileView = m_pFileView.get();
     connect(m_pFileView.get(), &CFileView::itemCountChanged, this, &CMainFrame::UpdateItemCount);
+    connect(m_pFileView.get(), &CFileView::commandFinished, this, &CMainFrame::OnCommandFinished);
 
     CreateFolderPane();
     resize(1100, 680);
@@ -334,8 +336,11 @@ void CMainFrame::SetBusyMode(BOOL bBusy)
 
 void CMainFrame::SetStatusText(const CString& strText)
 {
-    // Painted when the busy pump next lets events run.
+    // Painted now: during a long operation the queue runs only now and then, and the text
+    // tells what the operation is doing at this moment.
     m_pMessagePane->setText(ToQString(strText));
+    if (m_pMessagePane->isVisible())
+        m_pMessagePane->repaint();
 }
 
 void CMainFrame::BeginWaitCursor()
@@ -373,10 +378,27 @@ QString CMainFrame::GetSecondPaneText() const
 
 // --- Commands ---
 
+class CMainFrame::CCommandScope
+{
+public:
+    explicit CCommandScope(CMainFrame& frame) : m_frame(frame) { ++m_frame.m_nCommandDepth; }
+    ~CCommandScope()
+    {
+        if (--m_frame.m_nCommandDepth == 0)
+            m_frame.OnCommandFinished();
+    }
+    CCommandScope(const CCommandScope&) = delete;
+    CCommandScope& operator=(const CCommandScope&) = delete;
+
+private:
+    CMainFrame& m_frame;
+};
+
 BOOL CMainFrame::RouteCommand(UINT nID)
 {
     if (!QueryCommandState(nID).bEnabled)
         return FALSE;
+    const CCommandScope scope(*this);
     // The list first, then this window, then the application.
     if (m_pFileView && CFileView::HasCommand(nID))
         return m_pFileView->OnCommand(nID);
@@ -570,6 +592,7 @@ void CMainFrame::dropEvent(QDropEvent* pEvent)
         return;
     pEvent->acceptProposedAction();
     activateWindow();
+    const CCommandScope scope(*this);
     CDiagnosticMessages diag;
     m_pFileView->AddDroppedFiles(arrPaths, &diag);
     ShowDiagnostics(diag);
@@ -577,27 +600,95 @@ void CMainFrame::dropEvent(QDropEvent* pEvent)
 
 void CMainFrame::OnFileOpenMessage()
 {
+    CDiagnosticMessages diag;
+    LoadHandOver(diag);
+    ShowDiagnostics(diag);
+}
+
+void CMainFrame::LoadHandOver(CDiagnosticMessages& diag)
+{
     const CString strPath = CSingleInstance::GetHandOverPath();
     if (strPath.IsEmpty())
         return;
-    ClearFileList();
-    CDiagnosticMessages diag;
+    std::vector<CString> arrPaths;
     // A file that is not the user's own (or a link) counts as missing.
     if (CSingleInstance::IsHandOverFileSafe(strPath))
     {
-        std::vector<CString> arrPaths;
-        if (CSingleInstance::ReadNulSeparatedList(strPath, arrPaths))
-        {
-            for (const CString& strItem : arrPaths)
-                OpenPath(strItem, &diag);
-        }
-        else
-        {
-            OpenPath(strPath, &diag);
-        }
+        CSingleInstance::ReadHandOverList(strPath, arrPaths);
         QFile::remove(ToQString(strPath));
     }
-    ShowDiagnostics(diag);
+    if (arrPaths.empty())
+    {
+        // A request without a list still replaces the list.
+        ClearFileList();
+        return;
+    }
+    // Each path as if it came on the command line, into a list of its own first: paths of
+    // which none can be opened are reported and leave the window's list alone.
+    CFileList incoming(m_app.GetBusyState());
+    for (const CString& strItem : arrPaths)
+        incoming.OpenPath(strItem, &diag);
+    if (incoming.GetCount() == 0)
+        return;
+    ClearFileList();
+    GetFileList().AppendFrom(incoming);
+}
+
+// --- Requests from outside wait for commands and dialogs ---
+
+void CMainFrame::OnCommandFinished()
+{
+    if (!IsInteractionRunning())
+        QTimer::singleShot(0, this, [this] { m_app.ProcessDeferred(); });
+}
+
+BOOL CMainFrame::IsInteractionRunning() const
+{
+    return m_nCommandDepth > 0 || m_pFileView->IsRunningCommand() ||
+           QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
+void CMainFrame::CancelModalDialogs()
+{
+    // The innermost first, so that each returns to the one that opened it.
+    while (QWidget* pModal = QApplication::activeModalWidget())
+    {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal); pBox && pBox->escapeButton())
+            pBox->escapeButton()->click();
+        else if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+            pDialog->reject();
+        if (QApplication::activeModalWidget() == pModal)
+            pModal->hide();
+        if (QApplication::activeModalWidget() == pModal)
+            break;
+    }
+    if (QWidget* pPopup = QApplication::activePopupWidget())
+        pPopup->close();
+}
+
+void CMainFrame::ResumeDeferredLater()
+{
+    // Commands report their end themselves; a dialog or pop-up is watched until it closes.
+    QWidget* pModal = QApplication::activePopupWidget();
+    if (!pModal)
+        pModal = QApplication::activeModalWidget();
+    if (!pModal || pModal == m_pWatchedModal)
+        return;
+    if (m_pWatchedModal)
+        m_pWatchedModal->removeEventFilter(this);
+    m_pWatchedModal = pModal;
+    pModal->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pWatchedModal && pEvent->type() == QEvent::Hide)
+    {
+        m_pWatchedModal->removeEventFilter(this);
+        m_pWatchedModal = nullptr;
+        QTimer::singleShot(0, this, [this] { m_app.ProcessDeferred(); });
+    }
+    return QMainWindow::eventFilter(pWatched, pEvent);
 }
 
 void CMainFrame::ActivateFrame()

@@ -11,6 +11,7 @@
 #include "browser/ui/FolderPaneSettings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -83,8 +84,21 @@ public:
     void ShowDiagnostics(const CDiagnosticMessages& messages);
 
     // The "FileOpen" request of a second instance: the list is emptied and filled from the
-    // hand-over list.
+    // hand-over list, then any problem is shown.
     void OnFileOpenMessage();
+    // The same in two halves: the list filled from the hand-over list with the problems into
+    // diag (nothing shown), so that the second instance can be answered before anything is.
+    // Paths of which none could be opened leave the list as it was.
+    void LoadHandOver(CDiagnosticMessages& diag);
+
+    // Whether a command, a modal dialog or a pop-up menu is running: requests from outside (a
+    // hand-over, the end of the program) wait until it has returned.
+    BOOL IsInteractionRunning() const;
+    // Closes every modal dialog as cancelled (for the end of the program).
+    void CancelModalDialogs();
+    // Asks the application to handle deferred requests once the running command, modal dialog
+    // or pop-up menu has returned.
+    void ResumeDeferredLater();
     // Brings the window forward (a minimised window stays minimised).
     void ActivateFrame();
 
@@ -94,6 +108,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dragMoveEvent(QDragMoveEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
@@ -111,6 +126,9 @@ private:
     // Paths of a drop's local file URLs; empty when it carries none.
     static std::vector<CString> GetDroppedPaths(const QMimeData* pData);
     void UpdateItemCount();
+    // Counts a command of the window while it runs.
+    class CCommandScope;
+    void OnCommandFinished();
 
     CApp& m_app;
     std::unique_ptr<CBusyPump> m_pPump;
@@ -125,6 +143,9 @@ private:
     QWidget* m_pBusyPane = nullptr;
     BOOL m_bBusyLayout = FALSE;
     BOOL m_bRedraw = TRUE;
+    int m_nCommandDepth = 0;
+    // The modal dialog or pop-up whose closing resumes the deferred requests.
+    QPointer<QWidget> m_pWatchedModal;
     std::map<UINT, QAction*> m_actions;
     // The pane changes the start-folder options of the application through this; it goes
     // after the pane.

@@ -1,6 +1,7 @@
 #include "app/ui/SingleInstance.h"
 
 #include "base/Path.h"
+#include "browser/DiagnosticMessages.h"
 #include "browser/TempFolder.h"
 #include "browser/ui/QtString.h"
 
@@ -160,7 +161,7 @@ BOOL CSingleInstance::WriteHandOverFile(const std::vector<CString>& arrPaths)
     return bOk ? TRUE : FALSE;
 }
 
-BOOL CSingleInstance::ReadNulSeparatedList(const CString& strPath, std::vector<CString>& arrPaths)
+BOOL CSingleInstance::ReadHandOverList(const CString& strPath, std::vector<CString>& arrPaths)
 {
     arrPaths.clear();
     const Path::NativePath native = Path::ToNative(strPath);
@@ -169,8 +170,10 @@ BOOL CSingleInstance::ReadNulSeparatedList(const CString& strPath, std::vector<C
         return FALSE;
     struct stat st = {};
     std::string text;
+    bool bRead = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxHandOverSize)
     {
+        bRead = true;
         text.resize(static_cast<size_t>(st.st_size));
         size_t nDone = 0;
         while (nDone < text.size())
@@ -178,6 +181,8 @@ BOOL CSingleInstance::ReadNulSeparatedList(const CString& strPath, std::vector<C
             const ssize_t n = ::read(fd, text.data() + nDone, text.size() - nDone);
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0)
+                bRead = false;
             if (n <= 0)
                 break;
             nDone += static_cast<size_t>(n);
@@ -185,17 +190,21 @@ BOOL CSingleInstance::ReadNulSeparatedList(const CString& strPath, std::vector<C
         text.resize(nDone);
     }
     ::close(fd);
-    if (text.find('\0') == std::string::npos)
+    if (!bRead)
         return FALSE;
+    // Paths with a line break come NUL-separated; the others one a line.
+    const char chEnd = text.find('\0') == std::string::npos ? '\n' : '\0';
     size_t nStart = 0;
     while (nStart < text.size())
     {
-        size_t nEnd = text.find('\0', nStart);
+        size_t nEnd = text.find(chEnd, nStart);
         if (nEnd == std::string::npos)
             nEnd = text.size();
-        if (nEnd > nStart)
-            arrPaths.push_back(
-                Path::FromNative(std::string_view(text).substr(nStart, nEnd - nStart)));
+        std::string_view item = std::string_view(text).substr(nStart, nEnd - nStart);
+        if (chEnd == '\n' && !item.empty() && item.back() == '\r')
+            item.remove_suffix(1);
+        if (!item.empty())
+            arrPaths.push_back(Path::FromNative(item));
         nStart = nEnd + 1;
     }
     return TRUE;
@@ -284,33 +293,44 @@ void CSingleInstance::OnNewConnection()
 
 void CSingleInstance::OnReadyRead(QLocalSocket* pSocket)
 {
+    // The whole request is read here and handled later from the event loop: a handler that runs
+    // a dialog inside the socket's own signal could see the socket deleted under it.
+    bool bQueued = false;
     while (pSocket->canReadLine())
     {
         const QByteArray line = pSocket->readLine().trimmed();
         if (line == FILE_OPEN || line == ACTIVATE)
         {
             m_pending.push_back({pSocket, line == FILE_OPEN ? TRUE : FALSE});
-            emit requestPending();
+            bQueued = true;
         }
     }
     // A peer that sends a long line without an end is not waited for.
     if (pSocket->bytesAvailable() > 256)
         pSocket->abort();
+    if (bQueued)
+        QMetaObject::invokeMethod(this, &CSingleInstance::requestPending, Qt::QueuedConnection);
 }
 
-void CSingleInstance::ProcessPending(const std::function<void(BOOL bFileOpen)>& handler)
+void CSingleInstance::ProcessPending(
+    const std::function<void(BOOL bFileOpen, CDiagnosticMessages& diag)>& handler,
+    const std::function<void(const CDiagnosticMessages& diag)>& show)
 {
     while (!m_pending.empty())
     {
         const tagREQUEST request = m_pending.front();
         m_pending.erase(m_pending.begin());
-        handler(request.bFileOpen);
-        // The handler may have run a dialog, during which the peer can have gone.
-        if (request.pSocket)
+        CDiagnosticMessages diag;
+        handler(request.bFileOpen, diag);
+        // Answered before anything is shown: the later start ends now, whatever it does then,
+        // and nothing of it is touched once a dialog runs. The handler's busy steps let events
+        // run, during which the peer can have gone.
+        if (QLocalSocket* pSocket = request.pSocket.data())
         {
-            request.pSocket->write("Done\n");
-            request.pSocket->flush();
-            request.pSocket->disconnectFromServer();
+            pSocket->write("Done\n");
+            pSocket->flush();
+            pSocket->disconnectFromServer();
         }
+        show(diag);
     }
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class CDiagnosticMessages;
 class QLocalServer;
 
 class CSingleInstance : public QObject
@@ -45,9 +46,9 @@ public:
     // list (one path a line, names in their bytes on disk) or, when a path holds a line break,
     // each path followed by a NUL. FALSE when it cannot be written.
     static BOOL WriteHandOverFile(const std::vector<CString>& arrPaths);
-    // Whether the hand-over file at the path is of the NUL-separated kind; the paths it names
-    // (in order) in arrPaths. FALSE for a file list, which is read as one.
-    static BOOL ReadNulSeparatedList(const CString& strPath, std::vector<CString>& arrPaths);
+    // The paths the hand-over file at the path names, in order, of either kind WriteHandOverFile
+    // writes (empty lines are skipped). FALSE when it cannot be read.
+    static BOOL ReadHandOverList(const CString& strPath, std::vector<CString>& arrPaths);
 
     // Waits for the start-up turn, held until EndStartup or the end of this object. Without a
     // private folder (or when the lock cannot be had) the start goes on unguarded.
@@ -68,13 +69,18 @@ public:
     // Starts listening, in place of a leftover socket or another user's; FALSE when the socket
     // cannot be made (the program then runs alone).
     BOOL Listen();
-    // Requests that arrived and wait for an answer; each is answered after the handler ran
-    // (bFileOpen tells the request). The caller holds requests back while busy.
-    void ProcessPending(const std::function<void(BOOL bFileOpen)>& handler);
+    // Requests that arrived and wait for an answer (bFileOpen tells the request): for each,
+    // handler runs (it must not show anything, so no events run meanwhile), the request is
+    // answered and its connection closed, and then show runs with what the handler collected.
+    // The caller holds requests back while busy or while a dialog is open.
+    void
+    ProcessPending(const std::function<void(BOOL bFileOpen, CDiagnosticMessages& diag)>& handler,
+                   const std::function<void(const CDiagnosticMessages& diag)>& show);
     BOOL HasPending() const { return !m_pending.empty(); }
 
 signals:
-    // A request arrived (ProcessPending handles it).
+    // A request arrived (ProcessPending handles it). Always queued: it never runs inside the
+    // socket's own signal.
     void requestPending();
 
 private:

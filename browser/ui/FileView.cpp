@@ -327,12 +327,29 @@ BOOL CFileView::IsCommandEnabled(UINT nID) const
     }
 }
 
+class CFileView::CCommandScope
+{
+public:
+    explicit CCommandScope(CFileView& view) : m_view(view) { ++m_view.m_nCommandDepth; }
+    ~CCommandScope()
+    {
+        if (--m_view.m_nCommandDepth == 0)
+            emit m_view.commandFinished();
+    }
+    CCommandScope(const CCommandScope&) = delete;
+    CCommandScope& operator=(const CCommandScope&) = delete;
+
+private:
+    CFileView& m_view;
+};
+
 BOOL CFileView::OnCommand(UINT nID)
 {
     if (!HasCommand(nID))
         return FALSE;
     if (!IsCommandEnabled(nID))
         return TRUE;
+    const CCommandScope scope(*this);
     if (const tagVIEWCOMMAND* pCommand = FindCommand(nID))
         (this->*pCommand->pHandler)();
     else
@@ -344,23 +361,43 @@ void CFileView::RunHostCommand(EFileCommand command, int nPreset)
 {
     if (!m_pCommandHost || !HasSelection())
         return;
+    const CCommandScope scope(*this);
+    // The command works on copies of the selected records: its dialogs let events run, and
+    // nothing done to the list meanwhile can take a record from under it. Afterwards the listed
+    // records are found again by their paths and take over what the command did to the copies.
+    std::vector<CString> arrPaths;
+    std::vector<std::unique_ptr<CFileAssocData>> arrCopies;
     std::vector<CFileAssocData*> arrRecords;
     for (const int nRow : GetSelectedRows())
-        arrRecords.push_back(m_list.GetRecord(nRow));
+    {
+        const CFileAssocData* pRecord = m_list.GetRecord(nRow);
+        if (!pRecord)
+            continue;
+        arrPaths.push_back(pRecord->GetFullPath());
+        arrCopies.push_back(std::make_unique<CFileAssocData>(*pRecord));
+        arrRecords.push_back(arrCopies.back().get());
+    }
     const std::vector<CFileAssocData*> arrChanged =
         m_pCommandHost->RunCommand(command, nPreset, arrRecords);
     if (arrChanged.empty())
         return;
+    bool bStale = false;
+    for (const CFileAssocData* pCopy : arrChanged)
+    {
+        const auto it = std::find(arrRecords.begin(), arrRecords.end(), pCopy);
+        if (it == arrRecords.end())
+            continue;
+        // The path index still knows every record under its path from before the command.
+        const int nRow = m_list.FindPath(arrPaths[static_cast<size_t>(it - arrRecords.begin())]);
+        CFileAssocData* pRecord = m_list.GetRecord(nRow);
+        if (!pRecord)
+            continue;
+        *pRecord = *pCopy;
+        bStale = bStale || pRecord->m_bStale;
+        m_pModel->RowsChanged(nRow, nRow);
+    }
     // A renamed record is found under its new name from now on.
     m_list.RefreshPathIndex();
-    bool bStale = false;
-    for (const CFileAssocData* pRecord : arrChanged)
-    {
-        bStale = bStale || (pRecord && pRecord->m_bStale);
-        const int nRow = m_list.IndexOf(pRecord);
-        if (nRow >= 0)
-            m_pModel->RowsChanged(nRow, nRow);
-    }
     if (bStale)
         RemoveStaleRecords();
 }

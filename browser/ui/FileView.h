@@ -96,6 +96,8 @@ public:
     // Runs a command the list handles when it is enabled; FALSE when the list does not handle
     // the number, so the caller routes it on.
     BOOL OnCommand(UINT nID);
+    // Whether a command of the list is being carried out (its dialogs may be open).
+    BOOL IsRunningCommand() const { return m_nCommandDepth > 0; }
 
     void OnLoadPlaylist();
     void OnCreatePlaylist();
@@ -168,6 +170,8 @@ public:
 signals:
     // The number of items shown changed (for the status bar's item count).
     void itemCountChanged(int nCount);
+    // The last command running has returned.
+    void commandFinished();
 
 protected:
     // --- IFileListHost ---
@@ -191,6 +195,8 @@ private:
     bool HasSelection() const;
     // The host's command over the selected records, then their rows shown again.
     void RunHostCommand(EFileCommand command, int nPreset = 0);
+    // Counts a command while it runs (commandFinished when the last one returns).
+    class CCommandScope;
     CUndoHistory* GetUndoHistory() const;
     void ShowHeaderMenu(const QPoint& pt);
     // An error message box over the list with the program's title.
@@ -212,4 +218,5 @@ private:
     std::unique_ptr<IDesktopLauncher> m_pLauncher;
     std::unique_ptr<CCollator> m_pCollator;
     std::unique_ptr<CInPlaceRename> m_pRename;
+    int m_nCommandDepth = 0;
 };

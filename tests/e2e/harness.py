@@ -314,17 +314,26 @@ class Session:
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
             "the window manager to run")
 
-    def start(self, args, settings=None):
+    def start(self, args, settings=None, **env):
         """Starts the program with the arguments (paths) and returns its main window, once it
         is shown with its controls laid out. settings: {"Section/Key": value} written to the
-        program's settings file first."""
+        program's settings file first; env: further environment variables."""
         if settings:
             self.write_settings(settings)
         self.program = self._spawn("program", [PROGRAM] + list(args),
-                                   TAGWRIGHT_E2E_GEOMETRY=self.geometry)
+                                   TAGWRIGHT_E2E_GEOMETRY=self.geometry, **env)
         self.main = self.wait_window("Tagwright")
         self.controls(self.main)
         return self.main
+
+    def start_later(self, args):
+        """Starts the program once more, as a later start that hands its arguments to the
+        running one; returns its process (ended by the session like the others)."""
+        count = sum(1 for name, _ in self.processes if name.startswith("later"))
+        return self._spawn(f"later{count + 1}", [PROGRAM] + list(args))
+
+    def settings_file(self):
+        return self.path("home/.config/Corvell/Tagwright/2.5.conf")
 
     def write_settings(self, settings):
         folder = self.path("home/.config/Corvell/Tagwright")

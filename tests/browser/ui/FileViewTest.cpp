@@ -124,7 +124,11 @@ public:
     std::vector<CFileAssocData*> RunCommand(EFileCommand command, int nPreset,
                                             const std::vector<CFileAssocData*>& arrRecords) override
     {
-        m_arrCalls.push_back({command, nPreset, arrRecords});
+        // The records are the command's own: only their paths outlive the call.
+        std::vector<CString> arrPaths;
+        for (const CFileAssocData* pRecord : arrRecords)
+            arrPaths.push_back(pRecord->GetFullPath());
+        m_arrCalls.push_back({command, nPreset, arrPaths});
         return m_change ? m_change(arrRecords) : std::vector<CFileAssocData*>();
     }
 
@@ -132,7 +136,7 @@ public:
     {
         EFileCommand command;
         int nPreset;
-        std::vector<CFileAssocData*> arrRecords;
+        std::vector<CString> arrPaths;
     };
     BOOL m_bCanRun = TRUE;
     std::vector<CString> m_arrPresets;
@@ -522,8 +526,8 @@ private slots:
                            RowPoint(*m_pView, 3));
         QCOMPARE(m_commands.m_arrCalls.size(), size_t(2));
         QCOMPARE(m_commands.m_arrCalls.back().command, EFileCommand::EditTag);
-        QCOMPARE(m_commands.m_arrCalls.back().arrRecords,
-                 std::vector<CFileAssocData*>{m_pView->GetRecord(1)});
+        QCOMPARE(m_commands.m_arrCalls.back().arrPaths,
+                 std::vector<CString>{m_pView->GetRecord(1)->GetFullPath()});
         // Alt+Enter shows the properties of the focused, selected file.
         QString strTitle;
         QTimer::singleShot(0,
@@ -601,12 +605,15 @@ private slots:
         QVERIFY(pPresets && pPresets->isEnabled());
         QCOMPARE(ActionTexts(*pPresets), (QStringList{"<artist> - <title>", "<counter>"}));
         CFileAssocData* pFirst = m_pView->GetRecord(1);
+        const CString strFirst = pFirst->GetFullPath();
         pPresets->actions().at(1)->trigger();
         QCOMPARE(m_commands.m_arrCalls.size(), size_t(1));
         QCOMPARE(m_commands.m_arrCalls[0].command, EFileCommand::RenamePreset);
         QCOMPARE(m_commands.m_arrCalls[0].nPreset, 1);
-        QCOMPARE(m_commands.m_arrCalls[0].arrRecords.size(), size_t(2));
-        QCOMPARE(m_commands.m_arrCalls[0].arrRecords[0], pFirst);
+        QCOMPARE(m_commands.m_arrCalls[0].arrPaths.size(), size_t(2));
+        QCOMPARE(m_commands.m_arrCalls[0].arrPaths[0], strFirst);
+        // The listed record itself took the change.
+        QCOMPARE(m_pView->GetRecord(1), pFirst);
         QCOMPARE(Names(*m_pView), (QStringList{"a.mp3", "b.mp3", "c.mp3", "e.mp3"}));
         QCOMPARE(ColumnTexts(*m_pView, 7).at(1), QStringLiteral("Changed"));
 
