@@ -327,8 +327,23 @@ void CMainFrame::SetBusyMode(BOOL bBusy)
 
 void CMainFrame::SetStatusText(const CString& strText)
 {
-    // Painted when the busy pump next lets events run.
-    m_pMessagePane->setText(ToQString(strText));
+    // While busy, each of many fast steps sets a text that only the next run of the queue could
+    // paint: the pane takes the newest one then (PollEscape), not every one as it comes.
+    m_strPendingStatus = strText;
+    m_bStatusPending = TRUE;
+    if (!m_pPump->IsActive())
+        ShowPendingStatusText();
+}
+
+void CMainFrame::ShowPendingStatusText()
+{
+    if (!m_bStatusPending)
+        return;
+    m_bStatusPending = FALSE;
+    const QString strText = ToQString(m_strPendingStatus);
+    // An unchanged text costs the status bar no new layout and no painting.
+    if (m_pMessagePane->text() != strText)
+        m_pMessagePane->setText(strText);
 }
 
 void CMainFrame::BeginWaitCursor()
@@ -339,10 +354,13 @@ void CMainFrame::BeginWaitCursor()
 void CMainFrame::EndWaitCursor()
 {
     m_pPump->End();
+    ShowPendingStatusText();
 }
 
 BOOL CMainFrame::PollEscape()
 {
+    if (m_pPump->IsDue())
+        ShowPendingStatusText();
     return m_pPump->Poll() ? TRUE : FALSE;
 }
 
@@ -354,7 +372,8 @@ QString CMainFrame::FormatItemCount(int nCount)
 
 QString CMainFrame::GetMessageText() const
 {
-    return m_pMessagePane->text();
+    // What the pane shows at the queue's next run.
+    return m_bStatusPending ? ToQString(m_strPendingStatus) : m_pMessagePane->text();
 }
 
 QString CMainFrame::GetSecondPaneText() const

@@ -111,6 +111,8 @@ private:
     // Paths of a drop's local file URLs; empty when it carries none.
     static std::vector<CString> GetDroppedPaths(const QMimeData* pData);
     void UpdateItemCount();
+    // Puts the newest progress text into the status bar's message pane.
+    void ShowPendingStatusText();
 
     CApp& m_app;
     std::unique_ptr<CBusyPump> m_pPump;
@@ -124,6 +126,9 @@ private:
     QLabel* m_pItemsPane = nullptr;
     QWidget* m_pBusyPane = nullptr;
     BOOL m_bBusyLayout = FALSE;
+    // The progress text not yet in its pane (see SetStatusText).
+    CString m_strPendingStatus;
+    BOOL m_bStatusPending = FALSE;
     BOOL m_bRedraw = TRUE;
     std::map<UINT, QAction*> m_actions;
     // The pane changes the start-folder options of the application through this; it goes
