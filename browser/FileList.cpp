@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,23 +43,34 @@ struct tagENTRY
     } type = Type::Unknown;
 };
 
-// The order NTFS keeps names in: each UTF-16 unit upper-cased, then compared by value. Names
-// that differ only in case (possible here) follow in their exact order.
-bool NameLess(const tagENTRY& a, const tagENTRY& b)
+// Sorts into the order NTFS keeps names in: each UTF-16 unit upper-cased, then compared by
+// value. Names that differ only in case (possible here) follow in their exact order. Each name
+// is upper-cased once, not at every comparison: a folder of many files is listed per load.
+void SortByName(std::vector<tagENTRY>& entries)
 {
-    const std::u16string& sa = a.strName.str();
-    const std::u16string& sb = b.strName.str();
-    const size_t n = std::min(sa.size(), sb.size());
-    for (size_t i = 0; i < n; ++i)
+    std::vector<std::u16string> keys;
+    keys.reserve(entries.size());
+    for (const tagENTRY& entry : entries)
     {
-        const char16_t ca = ToUpperCase(sa[i]);
-        const char16_t cb = ToUpperCase(sb[i]);
-        if (ca != cb)
-            return ca < cb;
+        std::u16string key = entry.strName.str();
+        for (char16_t& ch : key)
+            ch = ToUpperCase(ch);
+        keys.push_back(std::move(key));
     }
-    if (sa.size() != sb.size())
-        return sa.size() < sb.size();
-    return sa < sb;
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b)
+              {
+                  if (keys[a] != keys[b])
+                      return keys[a] < keys[b];
+                  return entries[a].strName.str() < entries[b].strName.str();
+              });
+    std::vector<tagENTRY> sorted;
+    sorted.reserve(entries.size());
+    for (const size_t n : order)
+        sorted.push_back(std::move(entries[n]));
+    entries.swap(sorted);
 }
 
 // The entries of a folder ("." and ".." first, then in name order ignoring case); FALSE with
@@ -87,8 +101,8 @@ BOOL ListFolder(const CString& strFolder, std::vector<tagENTRY>& entries, LONG& 
     } while (::FindNextFileW(hFind, &data));
     ::FindClose(hFind);
     // NTFS returns this order by itself, FAT volumes and network shares do not.
-    std::sort(dots.begin(), dots.end(), NameLess);
-    std::sort(entries.begin(), entries.end(), NameLess);
+    SortByName(dots);
+    SortByName(entries);
     entries.insert(entries.begin(), std::make_move_iterator(dots.begin()),
                    std::make_move_iterator(dots.end()));
     return TRUE;
@@ -115,8 +129,8 @@ BOOL ListFolder(const CString& strFolder, std::vector<tagENTRY>& entries, LONG& 
             entries.push_back(std::move(entry));
     }
     ::closedir(pDir);
-    std::sort(dots.begin(), dots.end(), NameLess);
-    std::sort(entries.begin(), entries.end(), NameLess);
+    SortByName(dots);
+    SortByName(entries);
     entries.insert(entries.begin(), std::make_move_iterator(dots.begin()),
                    std::make_move_iterator(dots.end()));
     return TRUE;
