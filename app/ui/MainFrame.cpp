@@ -167,11 +167,16 @@ CMainFrame::CMainFrame(CApp& app, QWidget* pParent)
     CreateFolderPane();
     resize(1100, 680);
 
-    // The command states follow the program's state whenever it goes idle, as menu items and
-    // buttons are expected to.
+    // Whenever the program goes idle, the command states follow its state, as menu items and
+    // buttons are expected to, and the status bar takes the newest progress text (a dialog's
+    // own event loop during a long operation goes idle too).
     if (QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance())
+    {
         connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 &CMainFrame::UpdateCommandUI);
+        connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CMainFrame::ShowPendingStatusText);
+    }
     UpdateCommandUI();
 }
 
