@@ -7,7 +7,7 @@ BUILD     := build
 CONFIGS   := release debug asan
 CMAKE_GEN := -G Ninja
 
-.PHONY: all run test bench deps bench-deps configure build test-release test-debug test-asan clean format
+.PHONY: all run test bench deps configure build test-release test-debug test-asan clean format
 .PHONY: fuzz fuzz-build test-fuzz test-windows package test-package screenshots
 
 all: build
@@ -16,9 +16,10 @@ deps:
 	@scripts/install-deps.sh
 
 # build/ is the release tree whose binaries land in build/bin; the other
-# configurations live beside it under build/<config>.
+# configurations live beside it under build/<config>. The release tree builds the benchmarks
+# too (`make test` builds them without running them, so that they keep compiling).
 $(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake $(CMAKE_GEN) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTW_WERROR=ON
+	cmake $(CMAKE_GEN) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTW_WERROR=ON -DTW_BUILD_BENCH=ON
 
 $(BUILD)/debug/build.ninja: CMakeLists.txt | deps
 	cmake $(CMAKE_GEN) -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug -DTW_WERROR=ON
@@ -94,19 +95,14 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	fuzz/run.sh --smoke $(BUILD)/fuzz
 
-# The benchmarks: a release tree of their own under build/bench, with TagLib as the reference.
-bench-deps:
-	@scripts/install-bench-deps.sh
+# The benchmarks, from the release tree, with TagLib as the reference.
+BENCH_TARGETS := record_bench window_bench multi_bench
 
-$(BUILD)/bench/build.ninja: CMakeLists.txt | deps bench-deps
-	cmake $(CMAKE_GEN) -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DTW_WERROR=ON \
-		-DTW_BUILD_BENCH=ON -DTW_BUILD_TESTS=OFF
-
-bench: deps bench-deps $(BUILD)/bench/build.ninja
-	cmake --build $(BUILD)/bench -j $(JOBS) --target record_bench window_bench multi_bench
-	$(BUILD)/bench/bin/record_bench
-	$(BUILD)/bench/bin/window_bench
-	$(BUILD)/bench/bin/multi_bench
+bench: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
+	$(BUILD)/bin/record_bench
+	$(BUILD)/bin/window_bench
+	$(BUILD)/bin/multi_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     QHeaderView* pHeader = view.horizontalHeader();
     double dSlowest = 0;
     int nSlowest = 0;
-    for (int nColumn = 0; nColumn < view.GetColumnCount(); ++nColumn)
+    for (int nColumn = 0; nColumn < view.GetColumns().GetColumnCount(); ++nColumn)
     {
         const auto start = Clock::now();
         emit pHeader->sectionClicked(nColumn);

@@ -12,6 +12,9 @@ packages=(
     openbox xdotool x11-utils x11-apps
     # Independent tag readers and writers the interop suite checks against.
     python3-mutagen eyed3 id3v2 kid3-cli ffmpeg lame sox
+    # The benchmarks' reference, TagLib, which the release tree builds them against; it is
+    # linked into the benchmarks alone, never into the program.
+    libtag1-dev pkg-config
     # The Windows build: the mingw-w64 cross compiler, GoogleTest sources to build with it, and
     # Wine to run its tests.
     g++-mingw-w64-x86-64-posix googletest wine64

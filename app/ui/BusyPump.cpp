@@ -47,15 +47,19 @@ void CBusyPump::HoldKey(QObject* pReceiver, const QEvent& event)
     m_heldKeys.push_back({pReceiver, std::unique_ptr<QEvent>(event.clone())});
 }
 
+bool CBusyPump::IsDue() const
+{
+    return !m_bPumped || std::chrono::steady_clock::now() - m_lastPump >= PUMP_INTERVAL;
+}
+
 bool CBusyPump::Poll()
 {
     // Painting after every one of many fast steps would cost more than the steps themselves;
     // the first step still finds a key that was already waiting.
-    const auto now = std::chrono::steady_clock::now();
-    if (m_bPumped && now - m_lastPump < PUMP_INTERVAL)
+    if (!IsDue())
         return false;
     m_bPumped = true;
-    m_lastPump = now;
+    m_lastPump = std::chrono::steady_clock::now();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     const bool bEscape = m_bEscape;
     m_bEscape = false;

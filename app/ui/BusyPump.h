@@ -27,8 +27,10 @@ public:
     void End();
     bool IsActive() const { return m_bActive; }
 
-    // Lets pending events run when the interval has passed since they last ran (always on the
-    // first call after Begin); TRUE when an Esc key press arrived since the last call.
+    // Whether the next Poll lets pending events run: the interval has passed since they last
+    // ran, or they have not run since Begin.
+    bool IsDue() const;
+    // Lets pending events run when due; TRUE when an Esc key press arrived since the last call.
     bool Poll();
 
     static constexpr std::chrono::milliseconds PUMP_INTERVAL{20};

@@ -176,17 +176,23 @@ CMainFrame::CMainFrame(CApp& app, QWidget* pParent)
     CreateFolderPane();
     resize(1100, 680);
 
-    // The command states follow the program's state whenever it goes idle, as menu items and
-    // buttons are expected to.
+    // Whenever the program goes idle, the command states follow its state, as menu items and
+    // buttons are expected to, and the status bar takes the newest progress text (a dialog's
+    // own event loop during a long operation goes idle too).
     if (QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance())
+    {
         connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 &CMainFrame::UpdateCommandUI);
+        connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CMainFrame::ShowPendingStatusText);
+    }
     UpdateCommandUI();
 }
 
 CMainFrame::~CMainFrame()
 {
     m_pPump->End();
+    ShowPendingStatusText();
     if (m_app.m_pFileView == m_pFileView.get())
         m_app.m_pFileView = nullptr;
 }
@@ -337,24 +343,57 @@ void CMainFrame::SetBusyMode(BOOL bBusy)
 void CMainFrame::SetStatusText(const CString& strText)
 {
     // Painted now: during a long operation the queue runs only now and then, and the text
-    // tells what the operation is doing at this moment.
-    m_pMessagePane->setText(ToQString(strText));
+    // tells what the operation is doing at this moment. Within a run of fast steps, though,
+    // painting (or even laying out) every text would cost more than the steps themselves: there
+    // the pane is painted at once only a few times a second, and takes the newest text at the
+    // latest when the queue next runs.
+    m_strPendingStatus = strText;
+    m_bStatusPending = TRUE;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_statusPaintStart >= STATUS_PAINT_INTERVAL)
+    {
+        m_statusPaintStart = now;
+        m_nStatusPaints = 0;
+    }
+    if (m_pPump->IsActive() && m_nStatusPaints >= STATUS_PAINTS_PER_INTERVAL)
+        return;
+    ShowPendingStatusText();
     if (m_pMessagePane->isVisible())
+    {
         m_pMessagePane->repaint();
+        if (m_pPump->IsActive())
+            ++m_nStatusPaints;
+    }
+}
+
+void CMainFrame::ShowPendingStatusText()
+{
+    if (!m_bStatusPending)
+        return;
+    m_bStatusPending = FALSE;
+    const QString strText = ToQString(m_strPendingStatus);
+    // An unchanged text costs the status bar no new layout and no painting.
+    if (m_pMessagePane->text() != strText)
+        m_pMessagePane->setText(strText);
 }
 
 void CMainFrame::BeginWaitCursor()
 {
+    m_nStatusPaints = 0;
+    m_statusPaintStart = std::chrono::steady_clock::now();
     m_pPump->Begin();
 }
 
 void CMainFrame::EndWaitCursor()
 {
     m_pPump->End();
+    ShowPendingStatusText();
 }
 
 BOOL CMainFrame::PollEscape()
 {
+    if (m_pPump->IsDue())
+        ShowPendingStatusText();
     return m_pPump->Poll() ? TRUE : FALSE;
 }
 
@@ -366,7 +405,8 @@ QString CMainFrame::FormatItemCount(int nCount)
 
 QString CMainFrame::GetMessageText() const
 {
-    return m_pMessagePane->text();
+    // What the pane shows at the queue's next run.
+    return m_bStatusPending ? ToQString(m_strPendingStatus) : m_pMessagePane->text();
 }
 
 QString CMainFrame::GetSecondPaneText() const

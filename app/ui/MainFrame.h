@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -129,6 +130,8 @@ private:
     // Counts a command of the window while it runs.
     class CCommandScope;
     void OnCommandFinished();
+    // Puts the newest progress text into the status bar's message pane.
+    void ShowPendingStatusText();
 
     CApp& m_app;
     std::unique_ptr<CBusyPump> m_pPump;
@@ -143,6 +146,14 @@ private:
     QWidget* m_pBusyPane = nullptr;
     BOOL m_bBusyLayout = FALSE;
     BOOL m_bRedraw = TRUE;
+    // The progress text not yet in its pane, and how often SetStatusText painted the pane at once
+    // since the start of the current interval.
+    CString m_strPendingStatus;
+    BOOL m_bStatusPending = FALSE;
+    static constexpr int STATUS_PAINTS_PER_INTERVAL = 2;
+    static constexpr std::chrono::milliseconds STATUS_PAINT_INTERVAL{100};
+    int m_nStatusPaints = 0;
+    std::chrono::steady_clock::time_point m_statusPaintStart;
     int m_nCommandDepth = 0;
     // The modal dialog or pop-up whose closing resumes the deferred requests.
     QPointer<QWidget> m_pWatchedModal;

@@ -720,6 +720,10 @@ void CFileView::SetRedraw(BOOL bRedraw)
         m_pModel->Thaw();
     else
         m_pModel->Freeze();
+    // Rows added while painting was suspended are laid out before it resumes: the list is then
+    // painted once, in its new shape, not once more when its scroll bar appears.
+    if (!m_pModel->IsFrozen())
+        executeDelayedItemsLayout();
     setUpdatesEnabled(!m_pModel->IsFrozen());
 }
 

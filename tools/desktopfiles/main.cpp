@@ -3,11 +3,13 @@
 // folder of an install (share/). Nautilus has no system-wide scripts; its entry stays the user's.
 #include "app/DesktopEntries.h"
 #include "tags/file/SaveJournal.h"
+#include "tools/common/ToolOptions.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -28,17 +30,31 @@ bool Write(const std::filesystem::path& path, const std::string& strText)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    static const char kUsage[] =
+        "usage: desktopfiles [--] PROGRAM ICON FOLDER\n"
+        "Writes the desktop entry and the file managers' context-menu entries that start\n"
+        "PROGRAM with the icon ICON, below FOLDER, the data folder of an install (share/).\n";
+    std::vector<std::string> operands;
+    switch (ToolOptions::ParseCommandLine(argc, argv, "desktopfiles", kUsage, operands))
     {
-        std::fprintf(stderr, "usage: desktopfiles PROGRAM ICON FOLDER\n");
-        return 2;
+    case ToolOptions::EResult::Help:
+        return 0;
+    case ToolOptions::EResult::Unknown:
+        return ToolOptions::EXIT_USAGE;
+    case ToolOptions::EResult::Run:
+        break;
+    }
+    if (operands.size() != 3)
+    {
+        std::fputs(kUsage, stderr);
+        return ToolOptions::EXIT_USAGE;
     }
     // As every program of the package: a save in place that a killed run left half done is
     // put back before any file is touched.
     Tags::RecoverInterruptedSaves();
-    const std::string strProgram = argv[1];
-    const std::string strIcon = argv[2];
-    const std::filesystem::path folder = argv[3];
+    const std::string& strProgram = operands[0];
+    const std::string& strIcon = operands[1];
+    const std::filesystem::path folder = operands[2];
     bool bOk = Write(folder / DesktopEntries::DESKTOP_ENTRY_PATH,
                      DesktopEntries::MakeDesktopEntry(strProgram, strIcon, false));
     bOk = Write(folder / DesktopEntries::SERVICE_MENU_PATH,

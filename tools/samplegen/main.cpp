@@ -1,4 +1,4 @@
-// samplegen <folder>: writes a handful of short MPEG audio files with a variety of tags (ID3v1,
+// samplegen FOLDER: writes a handful of short MPEG audio files with a variety of tags (ID3v1,
 // ID3v1.1, ID3v2.3 and 2.4 in several text encodings, none at all) for trying the program out.
 // The audio is silence in valid MPEG frames; the tags are written by the tag library itself.
 #include "base/File.h"
@@ -11,6 +11,7 @@
 #include "tags/id3v2/ID3v2Header.h"
 #include "tags/id3v2/frames/CommentsFrame.h"
 #include "tags/id3v2/frames/TextFrame.h"
+#include "tools/common/ToolOptions.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -153,14 +154,28 @@ bool WriteSample(const std::filesystem::path& folder, const tagSAMPLE& sample)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2)
+    static const char kUsage[] =
+        "usage: samplegen [--] FOLDER\n"
+        "Writes a handful of short MP3 files with a variety of tags into FOLDER (made when\n"
+        "missing), for trying the program out.\n";
+    std::vector<std::string> operands;
+    switch (ToolOptions::ParseCommandLine(argc, argv, "samplegen", kUsage, operands))
     {
-        std::fprintf(stderr, "usage: samplegen <folder>\n");
-        return 2;
+    case ToolOptions::EResult::Help:
+        return 0;
+    case ToolOptions::EResult::Unknown:
+        return ToolOptions::EXIT_USAGE;
+    case ToolOptions::EResult::Run:
+        break;
+    }
+    if (operands.size() != 1)
+    {
+        std::fputs(kUsage, stderr);
+        return ToolOptions::EXIT_USAGE;
     }
     // A save in place that a killed run left half done is put back before any file is touched.
     Tags::RecoverInterruptedSaves();
-    const std::filesystem::path folder(argv[1]);
+    const std::filesystem::path folder(operands[0]);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     int nFailed = 0;

@@ -35,7 +35,10 @@ constexpr int EXIT_SAVE_FAILED = 3;
 
 const char* const kUsage =
     "usage: tagdump [--id3v2-version 3|4] [--encoding 0|1|3] [--no-id3v1] [--no-id3v2]\n"
-    "               [--set FIELD=VALUE]... [--remove-tags] FILE\n"
+    "               [--set FIELD=VALUE]... [--remove-tags] [--] FILE\n"
+    "       tagdump --help | -h\n"
+    "Prints what the tag library reads from FILE as one JSON object; with --set or\n"
+    "--remove-tags it changes the tags first, as the program's editor does.\n"
     "FIELD is one of title, artist, album, year, comment, track, genre.\n";
 
 const char* const kFields[] = {"title", "artist", "album", "year", "comment", "track", "genre"};
@@ -47,6 +50,7 @@ struct tagOPTIONS
     bool bWriteID3v1 = true;
     bool bWriteID3v2 = true;
     bool bRemove = false;
+    bool bHelp = false;
     std::vector<std::pair<std::string, CString>> sets;
     std::string strFile;
 };
@@ -72,6 +76,11 @@ std::string ParseOptions(int argc, const char* const* argv, tagOPTIONS& options)
             return true;
         };
         std::string value;
+        if (arg == "--help" || arg == "-h")
+        {
+            options.bHelp = true;
+            return {};
+        }
         if (arg == "--id3v2-version")
         {
             if (!next(value) || !ParseInt(value, options.nVersion) ||
@@ -386,15 +395,30 @@ BOOL Write(CMpegFile& file, const tagOPTIONS& options)
 
 } // namespace
 
-int RunTagDump(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+int AnswerTagDumpUsage(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     tagOPTIONS options;
     const std::string strError = ParseOptions(argc, argv, options);
+    if (options.bHelp)
+    {
+        out << kUsage;
+        return EXIT_OK;
+    }
     if (!strError.empty())
     {
         err << "tagdump: " << strError << "\n" << kUsage;
         return EXIT_USAGE;
     }
+    return -1;
+}
+
+int RunTagDump(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    const int nUsage = AnswerTagDumpUsage(argc, argv, out, err);
+    if (nUsage >= 0)
+        return nUsage;
+    tagOPTIONS options;
+    ParseOptions(argc, argv, options);
     for (const auto& [field, value] : options.sets)
     {
         int nTrack = 0;

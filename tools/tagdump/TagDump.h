@@ -4,5 +4,9 @@
 
 #include <iosfwd>
 
-// Exit codes: 0 done, 1 the file cannot be opened, 2 bad usage, 3 the save failed.
+// Answers --help (the usage on out, 0) and a bad command line (the problem and the usage on
+// err, 2); -1 when the command line is good and the run may go on.
+int AnswerTagDumpUsage(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// Exit codes: 0 done (or help), 1 the file cannot be opened, 2 bad usage, 3 the save failed.
 int RunTagDump(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

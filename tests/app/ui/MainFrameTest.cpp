@@ -194,10 +194,18 @@ private slots:
         QVERIFY(pIcon && pIcon->pixmap().size() == QSize(16, 16));
         QVERIFY(QApplication::overrideCursor() &&
                 QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        // While busy the pane takes the newest progress text when the queue next runs at the
+        // latest.
+        auto* pMessage = frame.findChild<QLabel*>(QStringLiteral("MessagePane"));
+        frame.SetStatusText(CString(u"Step"));
+        QCOMPARE(frame.GetMessageText(), QStringLiteral("Step"));
+        app.IsCancelRequested();
+        QCOMPARE(pMessage->text(), QStringLiteral("Step"));
         app.EndBusy();
         QVERIFY(!frame.IsBusyLayout());
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(frame.GetMessageText(), QStringLiteral("Ready"));
+        QCOMPARE(pMessage->text(), QStringLiteral("Ready"));
         QCOMPARE(frame.GetSecondPaneText(), QStringLiteral("0 item"));
         // An EndBusy without a BeginBusy changes nothing.
         frame.SetStatusText(CString(u"Custom"));

@@ -1,0 +1,37 @@
+#include "tools/common/ToolOptions.h"
+
+#include <cstdio>
+
+namespace ToolOptions
+{
+
+EResult ParseCommandLine(int argc, const char* const* argv, const char* pszTool,
+                         const char* pszUsage, std::vector<std::string>& operands)
+{
+    operands.clear();
+    bool bOptions = true;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (bOptions && arg == "--")
+        {
+            bOptions = false;
+            continue;
+        }
+        if (bOptions && (arg == "--help" || arg == "-h"))
+        {
+            std::fputs(pszUsage, stdout);
+            return EResult::Help;
+        }
+        if (bOptions && !arg.empty() && arg[0] == '-')
+        {
+            std::fprintf(stderr, "%s: unknown option %s\n", pszTool, arg.c_str());
+            std::fputs(pszUsage, stderr);
+            return EResult::Unknown;
+        }
+        operands.push_back(arg);
+    }
+    return EResult::Run;
+}
+
+} // namespace ToolOptions
