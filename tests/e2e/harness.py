@@ -522,15 +522,15 @@ class Session:
 
     # --- Files ---
 
-    def make_files(self, folder, specs, names=None):
-        """Writes one MP3 file per spec (the keyword arguments of write_mp3) into the work
+    def make_files(self, folder, tag_sets, names=None):
+        """Writes one MP3 file per set of tags (the keyword arguments of write_mp3) into the work
         folder's subfolder, named "NN.mp3" in order unless names are given; returns the paths."""
         target = self.path(folder)
         os.makedirs(target, exist_ok=True)
         paths = []
-        for i, spec in enumerate(specs):
+        for i, tags in enumerate(tag_sets):
             name = names[i] if names else f"{i + 1:02d}.mp3"
-            paths.append(write_mp3(os.path.join(target, name), **spec))
+            paths.append(write_mp3(os.path.join(target, name), **tags))
         return paths
 
 

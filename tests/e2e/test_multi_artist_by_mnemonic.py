@@ -9,9 +9,9 @@ from harness import Session, expect_equal, read_tags
 
 def test():
     with Session("multi_artist_by_mnemonic") as s:
-        specs = [dict(title=t, artist="Old", album="Album " + t, year="1999", track=n + 1,
+        tag_sets = [dict(title=t, artist="Old", album="Album " + t, year="1999", track=n + 1,
                       genre="Jazz", comment="Note " + t) for n, t in enumerate("ABC")]
-        files = s.make_files("music", specs)
+        files = s.make_files("music", tag_sets)
         before = [read_tags(f) for f in files]
         main = s.start([s.path("music")])
         s.activate(main)

@@ -9,9 +9,9 @@ from harness import Session, expect_equal, read_tags
 
 def test():
     with Session("multi_fields_by_click") as s:
-        specs = [dict(title=t, artist="Band", album="Album", year="1999", track=n + 7,
+        tag_sets = [dict(title=t, artist="Band", album="Album", year="1999", track=n + 7,
                       genre="Jazz") for n, t in enumerate("ABC")]
-        files = s.make_files("music", specs)
+        files = s.make_files("music", tag_sets)
         before = [read_tags(f) for f in files]
         main = s.start([s.path("music")])
         s.activate(main)

@@ -10,9 +10,9 @@ from harness import Session, expect_equal, read_tags
 
 def test():
     with Session("multi_fields_typed") as s:
-        specs = [dict(title=f"Song {n}", artist="Band", album="Old album", year=str(1970 + n),
+        tag_sets = [dict(title=f"Song {n}", artist="Band", album="Old album", year=str(1970 + n),
                       track=n + 1, genre="Rock", comment=f"Note {n}") for n in range(29)]
-        files = s.make_files("music", specs)
+        files = s.make_files("music", tag_sets)
         before = [read_tags(f) for f in files]
         main = s.start([s.path("music")])
         s.activate(main)
