@@ -34,4 +34,24 @@ EResult ParseCommandLine(int argc, const char* const* argv, const char* pszTool,
     return EResult::Run;
 }
 
+int ReadOperands(int argc, const char* const* argv, const char* pszTool, const char* pszUsage,
+                 size_t nCount, std::vector<std::string>& operands)
+{
+    switch (ParseCommandLine(argc, argv, pszTool, pszUsage, operands))
+    {
+    case EResult::Help:
+        return 0;
+    case EResult::Unknown:
+        return EXIT_USAGE;
+    case EResult::Run:
+        break;
+    }
+    if (operands.size() != nCount)
+    {
+        std::fputs(pszUsage, stderr);
+        return EXIT_USAGE;
+    }
+    return -1;
+}
+
 } // namespace ToolOptions

@@ -4,6 +4,7 @@
 // name on disk.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,10 @@ inline constexpr int EXIT_USAGE = 2;
 // operands.
 EResult ParseCommandLine(int argc, const char* const* argv, const char* pszTool,
                          const char* pszUsage, std::vector<std::string>& operands);
+
+// The same, for a tool that takes exactly nCount operands: -1 when the tool is to go on with
+// them, else the exit code to end with (0 after the usage text, EXIT_USAGE after a complaint).
+int ReadOperands(int argc, const char* const* argv, const char* pszTool, const char* pszUsage,
+                 size_t nCount, std::vector<std::string>& operands);
 
 } // namespace ToolOptions

@@ -35,20 +35,10 @@ int main(int argc, char** argv)
         "Writes the desktop entry and the file managers' context-menu entries that start\n"
         "PROGRAM with the icon ICON, below FOLDER, the data folder of an install (share/).\n";
     std::vector<std::string> operands;
-    switch (ToolOptions::ParseCommandLine(argc, argv, "desktopfiles", kUsage, operands))
-    {
-    case ToolOptions::EResult::Help:
-        return 0;
-    case ToolOptions::EResult::Unknown:
-        return ToolOptions::EXIT_USAGE;
-    case ToolOptions::EResult::Run:
-        break;
-    }
-    if (operands.size() != 3)
-    {
-        std::fputs(kUsage, stderr);
-        return ToolOptions::EXIT_USAGE;
-    }
+    if (const int nExit =
+            ToolOptions::ReadOperands(argc, argv, "desktopfiles", kUsage, 3, operands);
+        nExit >= 0)
+        return nExit;
     // As every program of the package: a save in place that a killed run left half done is
     // put back before any file is touched.
     Tags::RecoverInterruptedSaves();

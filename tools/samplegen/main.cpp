@@ -159,20 +159,9 @@ int main(int argc, char* argv[])
         "Writes a handful of short MP3 files with a variety of tags into FOLDER (made when\n"
         "missing), for trying the program out.\n";
     std::vector<std::string> operands;
-    switch (ToolOptions::ParseCommandLine(argc, argv, "samplegen", kUsage, operands))
-    {
-    case ToolOptions::EResult::Help:
-        return 0;
-    case ToolOptions::EResult::Unknown:
-        return ToolOptions::EXIT_USAGE;
-    case ToolOptions::EResult::Run:
-        break;
-    }
-    if (operands.size() != 1)
-    {
-        std::fputs(kUsage, stderr);
-        return ToolOptions::EXIT_USAGE;
-    }
+    if (const int nExit = ToolOptions::ReadOperands(argc, argv, "samplegen", kUsage, 1, operands);
+        nExit >= 0)
+        return nExit;
     // A save in place that a killed run left half done is put back before any file is touched.
     Tags::RecoverInterruptedSaves();
     const std::filesystem::path folder(operands[0]);
