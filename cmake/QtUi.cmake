@@ -1,5 +1,12 @@
 # The window classes: Qt 6 Widgets, in the ui/ folder beside each subsystem's logic.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Network DBus Test)
+# D-Bus (the file manager's "show item") is Linux's only.
+if(WIN32)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Network Test)
+    set(TW_QT_DESKTOP_LIBS)
+else()
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Network DBus Test)
+    set(TW_QT_DESKTOP_LIBS Qt6::DBus)
+endif()
 
 # tw_ui_library(name dep...): a static library of the folder's *.cpp files with moc, or an
 # interface library while the folder has none yet.

@@ -38,7 +38,38 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <shellapi.h>
+#endif
+
 CApp theApp;
+
+namespace
+{
+
+// The program's arguments after its name. On Windows they come from the UTF-16 command line, so
+// that names outside the ANSI code page survive.
+CStringArray GetProgramArguments(int argc, char** argv)
+{
+    CStringArray args;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int nCount = 0;
+    if (LPWSTR* ppArgs = ::CommandLineToArgvW(::GetCommandLineW(), &nCount))
+    {
+        for (int i = 1; i < nCount; ++i)
+            args.push_back(Path::FromNative(ppArgs[i]));
+        ::LocalFree(ppArgs);
+    }
+#else
+    for (int i = 1; i < argc; ++i)
+        args.push_back(Path::FromNative(argv[i]));
+#endif
+    return args;
+}
+
+} // namespace
 
 #ifndef _WIN32
 namespace
@@ -108,11 +139,8 @@ void RunDesktopIntegration(int nCommand)
 }
 
 // Whether the command line holds one of the registration switches.
-bool IsRegistrationRun(int argc, char** argv)
+bool IsRegistrationRun(const CStringArray& args)
 {
-    CStringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(Path::FromNative(argv[i]));
     CAppCommandLineInfo info;
     ParseCommandLine(info, args);
     return info.m_nCommand != 0;
@@ -130,10 +158,8 @@ CApp::~CApp()
 
 int CApp::Run(int& argc, char** argv)
 {
+    const CStringArray args = GetProgramArguments(argc, argv);
     {
-        CStringArray args;
-        for (int i = 1; i < argc; ++i)
-            args.push_back(Path::FromNative(argv[i]));
         // Answered before the application object exists: no window, no display needed.
         const HELP_REQUEST request = FindHelpRequest(args);
         if (request != HELP_NONE)
@@ -148,7 +174,7 @@ int CApp::Run(int& argc, char** argv)
 #ifndef _WIN32
     // A registration run may come from a terminal or a script without a desktop: it needs no
     // window, so it must not fail for want of a display.
-    if (IsRegistrationRun(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+    if (IsRegistrationRun(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
@@ -160,10 +186,6 @@ int CApp::Run(int& argc, char** argv)
     // Ties the windows to the desktop entry, whose id the desktop shows them under.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntries::DESKTOP_ID));
 #endif
-
-    CStringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(Path::FromNative(argv[i]));
 
     // A save in place that a killed run left half done is put back before any file is read.
     Tags::RecoverInterruptedSaves();
@@ -399,8 +421,12 @@ void CApp::WriteListDump() const
         return;
     for (const CString& strPath : m_pMainWnd->GetListedPaths())
     {
+#ifdef _WIN32
+        file.write(ToQString(strPath).toUtf8());
+#else
         // The names' own bytes: a name that is not UTF-8 is compared as it is on disk.
         file.write(Path::ToNative(strPath).c_str());
+#endif
         file.write("\n");
     }
 }

@@ -1,3 +1,6 @@
+// The single instance on Linux: a local socket in the private temporary folder.
+#ifndef _WIN32
+
 #include "app/ui/SingleInstance.h"
 
 #include "base/Path.h"
@@ -232,7 +235,7 @@ BOOL CSingleInstance::SendRequest(BOOL bFileOpen)
 {
     if (!m_pClient)
         return FALSE;
-    QByteArray request(bFileOpen ? FILE_OPEN : ACTIVATE);
+    QByteArray request(bFileOpen ? MSG_FILE_OPEN : MSG_ACTIVATE);
     request += '\n';
     m_pClient->write(request);
     if (!m_pClient->waitForBytesWritten(-1))
@@ -299,9 +302,9 @@ void CSingleInstance::OnReadyRead(QLocalSocket* pSocket)
     while (pSocket->canReadLine())
     {
         const QByteArray line = pSocket->readLine().trimmed();
-        if (line == FILE_OPEN || line == ACTIVATE)
+        if (line == MSG_FILE_OPEN || line == MSG_ACTIVATE)
         {
-            m_pending.push_back({pSocket, line == FILE_OPEN ? TRUE : FALSE});
+            m_pending.push_back({pSocket, line == MSG_FILE_OPEN ? TRUE : FALSE});
             bQueued = true;
         }
     }
@@ -334,3 +337,5 @@ void CSingleInstance::ProcessPending(
         show(diag);
     }
 }
+
+#endif

@@ -28,9 +28,9 @@ public:
     // The main window's class name, which names the socket.
     static constexpr char16_t WINDOW_CLASS[] = u"Corvell_Tagwright_WndClass";
     // The message that hands files over.
-    static constexpr char FILE_OPEN[] = "FileOpen";
+    static constexpr char MSG_FILE_OPEN[] = "FileOpen";
     // The request that only brings the main window forward.
-    static constexpr char ACTIVATE[] = "Activate";
+    static constexpr char MSG_ACTIVATE[] = "Activate";
 
     explicit CSingleInstance(QObject* pParent = nullptr);
     ~CSingleInstance() override;
@@ -60,7 +60,7 @@ public:
     // TRUE when a main instance answers on the socket (the connection is kept for HandOver).
     // A leftover socket that nobody answers is removed; another user's is never connected to.
     BOOL FindOtherInstance();
-    // Sends FILE_OPEN (bFileOpen) or ACTIVATE and waits for the answer. FALSE when the main
+    // Sends MSG_FILE_OPEN (bFileOpen) or MSG_ACTIVATE and waits for the answer. FALSE when the main
     // instance went away first.
     BOOL SendRequest(BOOL bFileOpen);
 

@@ -1,3 +1,5 @@
+#ifndef _WIN32
+
 #include "app/ui/TermSignal.h"
 
 #include <QSocketNotifier>
@@ -59,3 +61,5 @@ void CTermSignal::Handler(int /*nSignal*/)
         [[maybe_unused]] const ssize_t n = ::write(fd, &ch, 1);
     }
 }
+
+#endif

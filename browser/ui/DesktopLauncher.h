@@ -19,22 +19,30 @@ public:
     // Asks the file manager to show the local file selected in its folder. onFailure runs,
     // perhaps later, when no file manager took the request.
     virtual void ShowItem(const QString& strPath, std::function<void()> onFailure) = 0;
+    // Plays the file (one audio file or the temporary playlist); false when nothing could.
+    virtual bool Play(const QString& strPath) = 0;
 };
 
 class CDesktopLauncher : public IDesktopLauncher
 {
 public:
-    // The file manager is looked for on the session bus, or on the named D-Bus connection.
+    // On Linux the file manager is looked for on the session bus, or on the named D-Bus
+    // connection; Windows has the shell.
     CDesktopLauncher() = default;
     explicit CDesktopLauncher(const QString& strConnectionName)
         : m_strConnectionName(strConnectionName)
     {
     }
 
+    // Windows: ShellExecuteW "open".
     bool OpenUrl(const QUrl& url) override;
-    // org.freedesktop.FileManager1.ShowItems, without waiting for the answer: a file manager
-    // that has to be started first would otherwise hold up the window.
+    // Linux: org.freedesktop.FileManager1.ShowItems, without waiting for the answer: a file
+    // manager that has to be started first would otherwise hold up the window. Windows:
+    // "explorer.exe" with "/select,".
     void ShowItem(const QString& strPath, std::function<void()> onFailure) override;
+    // Windows: "wmplayer.exe" with the quoted path, else the path opened itself. Linux: the
+    // desktop's default application for it, which is also what the fallback would reach.
+    bool Play(const QString& strPath) override;
 
 private:
     QString m_strConnectionName;

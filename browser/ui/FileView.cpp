@@ -465,9 +465,7 @@ void CFileView::OnPlay()
     // written: a playlist left from before would play other files).
     CDiagnosticDialog diagnostics(this);
     const CString strTarget = GetPlayTarget(arrPaths, &diagnostics);
-    // The desktop's default application for the target; here that is also what the fallback of
-    // opening the target itself would reach, so it is asked once.
-    if (strTarget.IsEmpty() || !m_pLauncher->OpenUrl(QUrl::fromLocalFile(ToQString(strTarget))))
+    if (strTarget.IsEmpty() || !m_pLauncher->Play(ToQString(strTarget)))
         ShowError(Res::LoadResourceString(Res::IDS_PLAY_FAILED));
     else if (diagnostics.GetCount() > 0)
         diagnostics.exec();

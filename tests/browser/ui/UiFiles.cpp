@@ -166,6 +166,11 @@ bool CRecordingLauncher::OpenUrl(const QUrl& url)
     return m_bOpenSucceeds;
 }
 
+bool CRecordingLauncher::Play(const QString& strPath)
+{
+    return OpenUrl(QUrl::fromLocalFile(strPath));
+}
+
 void CRecordingLauncher::ShowItem(const QString& strPath, std::function<void()> onFailure)
 {
     m_arrShown.append(strPath);

@@ -94,6 +94,8 @@ class CRecordingLauncher : public IDesktopLauncher
 public:
     bool OpenUrl(const QUrl& url) override;
     void ShowItem(const QString& strPath, std::function<void()> onFailure) override;
+    // Recorded as an opened file URL.
+    bool Play(const QString& strPath) override;
 
     QList<QUrl> m_arrOpened;
     QStringList m_arrShown;

@@ -1,3 +1,6 @@
+// The desktop services on Linux: the default application and the file manager over D-Bus.
+#ifndef _WIN32
+
 #include "browser/ui/DesktopLauncher.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,11 @@ const char kFileManagerInterface[] = "org.freedesktop.FileManager1";
 bool CDesktopLauncher::OpenUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool CDesktopLauncher::Play(const QString& strPath)
+{
+    return OpenUrl(QUrl::fromLocalFile(strPath));
 }
 
 void CDesktopLauncher::ShowItem(const QString& strPath, std::function<void()> onFailure)
@@ -48,3 +56,5 @@ void CDesktopLauncher::ShowItem(const QString& strPath, std::function<void()> on
                          p->deleteLater();
                      });
 }
+
+#endif
