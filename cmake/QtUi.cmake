@@ -35,7 +35,40 @@ function(tw_add_qt_tests folder)
         set_target_properties(${test} PROPERTIES AUTOMOC ON)
         target_link_libraries(${test} PRIVATE ${ARGN} fixtures Qt6::Test Qt6::Widgets)
         add_test(NAME ${test} COMMAND ${test})
-        set_tests_properties(${test} PROPERTIES TIMEOUT 300
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime")
+        if(WIN32)
+            # Under Wine, beside the Qt libraries; the test code itself compiles faster unoptimised.
+            target_compile_options(${test} PRIVATE -O0)
+            add_dependencies(${test} qt_runtime)
+            set_tests_properties(${test} PROPERTIES TIMEOUT 600 LABELS window
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        else()
+            set_tests_properties(${test} PROPERTIES TIMEOUT 300
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime")
+        endif()
     endforeach()
 endfunction()
+
+# On Windows the programs of the tree run from bin/ with the Qt libraries and the plugins they
+# load beside them, as in the package: the platform plugins (windows for the program, offscreen
+# for the window tests), the native style and the image formats.
+if(WIN32)
+    set(TW_QT_RUNTIME_DLLS Core Gui Widgets Network Test)
+    set(TW_QT_RUNTIME_PLUGINS platforms/qwindows platforms/qoffscreen styles/qwindowsvistastyle
+        imageformats/qgif imageformats/qico imageformats/qjpeg)
+    set(runtime_files)
+    foreach(module ${TW_QT_RUNTIME_DLLS})
+        set(target ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Qt6${module}.dll)
+        add_custom_command(OUTPUT ${target}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TW_QT_PREFIX}/bin/Qt6${module}.dll ${target}
+            DEPENDS ${TW_QT_PREFIX}/bin/Qt6${module}.dll)
+        list(APPEND runtime_files ${target})
+    endforeach()
+    foreach(plugin ${TW_QT_RUNTIME_PLUGINS})
+        set(target ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${plugin}.dll)
+        add_custom_command(OUTPUT ${target}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TW_QT_PREFIX}/plugins/${plugin}.dll ${target}
+            DEPENDS ${TW_QT_PREFIX}/plugins/${plugin}.dll)
+        list(APPEND runtime_files ${target})
+    endforeach()
+    add_custom_target(qt_runtime ALL DEPENDS ${runtime_files})
+endif()
