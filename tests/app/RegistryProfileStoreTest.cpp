@@ -6,7 +6,11 @@
 #include "app/RegistryProfileStore.h"
 
 #include "app/AppSettings.h"
+#include "app/ShellRegistration.h"
+#include "app/Win32ShellRegistry.h"
 #include "rename/PresetData.h"
+
+#include "RegistrationKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +244,33 @@ TEST_F(RegistryProfileStoreTest, TheNextRunReadsEverySettingTheFirstWrote)
     std::vector<BYTE> state;
     EXPECT_TRUE(store.GetProfileBinary(CString(u"SettingsPro"), u"MainFrameState", state));
     EXPECT_EQ(state, Bytes({1, 0, 2, 0}));
+}
+
+TEST_F(RegistryProfileStoreTest, UninstallTakesAwayWhatTheProgramsStoreWrote)
+{
+    RegistrationKeys::RemoveAll();
+    {
+        CRegistryProfileStore store;
+        CAppSettings settings;
+        settings.LoadSettings(store);
+        settings.SaveSettings(store);
+        const BYTE state[] = {1, 2};
+        store.WriteProfileBinary(CString(u"SettingsPro"), u"MainFrameState", state, 2);
+    }
+    DWORD dwValue = 0;
+    DWORD cb = sizeof(dwValue);
+    EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Corvell\\Tagwright\\2.5\\Settings",
+                             L"WriteID3v1", RRF_RT_REG_DWORD, nullptr, &dwValue, &cb),
+              ERROR_SUCCESS);
+    EXPECT_EQ(dwValue, 1u);
+
+    CWin32ShellRegistry registry;
+    CShellRegistration registration(registry);
+    registration.UnregisterContextMenuServer();
+    EXPECT_FALSE(RegistrationKeys::KeyExists(HKEY_CURRENT_USER, RegistrationKeys::kSettingsKey));
+    const CRegistryProfileStore next;
+    EXPECT_EQ(next.GetProfileInt(kSettings, u"WriteID3v1", 7), 7);
+    RegistrationKeys::RemoveAll();
 }
 
 #endif
