@@ -1,6 +1,7 @@
 // The per-user profile (the registry key of the program on Windows, an INI file elsewhere):
-// integers, texts and byte arrays by section and name. The program's store is Qt-backed; the
-// core and its tests use this interface and the in-memory store.
+// integers, texts and byte arrays by section and name. The program's store is the registry on
+// Windows and an INI file elsewhere; the core and its tests use this interface and the in-memory
+// store.
 #pragma once
 
 #include "base/String.h"
@@ -27,6 +28,10 @@ public:
                                   std::vector<BYTE>& data) const = 0;
     virtual BOOL WriteProfileBinary(const CString& strSection, const CString& strEntry,
                                     const BYTE* pData, UINT nBytes) = 0;
+
+    // Puts what was written on lasting storage; FALSE on failure. A store without anything
+    // pending has nothing to do.
+    virtual BOOL Flush() { return TRUE; }
 };
 
 // A store in memory, for tests and for runs without a profile. Each value keeps its type: an

@@ -5,16 +5,17 @@
 #include "app/ProgramFiles.h"
 #ifdef _WIN32
 #include "app/RegistrationRun.h"
+#include "app/RegistryProfileStore.h"
 #else
 #include "app/DesktopEntries.h"
 #include "app/DesktopIntegration.h"
+#include "app/ui/QtProfileStore.h"
 #endif
 #include "app/ui/AboutDlg.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/GeometryDump.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsDialog.h"
-#include "app/ui/QtProfileStore.h"
 #include "app/ui/ScreenshotHook.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TermSignal.h"
@@ -247,7 +248,11 @@ BOOL CApp::InitInstance(const CStringArray& args)
 
 BOOL CApp::InitMainInstance(const CAppCommandLineInfo& info)
 {
+#ifdef _WIN32
+    m_pStore = std::make_unique<CRegistryProfileStore>();
+#else
     m_pStore = std::make_unique<CQtProfileStore>();
+#endif
     LoadSettings(*m_pStore);
 
     // The application object is the caller's when the start runs without Run (as in tests).

@@ -14,7 +14,6 @@
 
 class CFileView;
 class CMainFrame;
-class CQtProfileStore;
 class CSingleInstance;
 class CTermSignal;
 class QApplication;
@@ -85,7 +84,8 @@ private:
     // Handling deferred requests (its dialogs run the event loop).
     BOOL m_bProcessingDeferred = FALSE;
     std::unique_ptr<QApplication> m_pQtApp;
-    std::unique_ptr<CQtProfileStore> m_pStore;
+    // The registry on Windows, the INI file elsewhere.
+    std::unique_ptr<IProfileStore> m_pStore;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CTermSignal> m_pTermSignal;
     std::unique_ptr<CMainFrame> m_pMainWnd;

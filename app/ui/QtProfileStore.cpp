@@ -10,19 +10,15 @@
 
 #include <climits>
 
+#ifndef _WIN32
 CQtProfileStore::CQtProfileStore()
 {
-#ifdef _WIN32
-    m_pSettings =
-        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                    QStringLiteral("Corvell"), QStringLiteral("Tagwright/2.5"));
-#else
     // Built from the XDG folder each time rather than through QSettings' own lookup, which is
     // fixed for the life of the process.
     m_pSettings = std::make_unique<QSettings>(GetDefaultPath(), QSettings::IniFormat);
-#endif
     m_pSettings->setAtomicSyncRequired(true);
 }
+#endif
 
 CQtProfileStore::CQtProfileStore(const QString& strIniPath)
     : m_pSettings(std::make_unique<QSettings>(strIniPath, QSettings::IniFormat))

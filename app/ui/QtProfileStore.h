@@ -1,7 +1,8 @@
-// The program's profile: QSettings at the per-user location of the program ("Corvell",
-// "Tagwright", version "2.5"): the INI file $XDG_CONFIG_HOME/Corvell/Tagwright/2.5.conf on Linux,
-// the registry key Software\Corvell\Tagwright\2.5 on Windows. Sections are groups, values keep
-// their names; byte arrays keep their exact bytes.
+// An INI-file profile through QSettings: the program's own store on Linux, at the per-user
+// location of the program ("Corvell", "Tagwright", version "2.5"), the file
+// $XDG_CONFIG_HOME/Corvell/Tagwright/2.5.conf. On Windows the program keeps its settings in the
+// registry (CRegistryProfileStore); there this store serves only with a file path of its own.
+// Sections are groups, values keep their names; byte arrays keep their exact bytes.
 #pragma once
 
 #include "base/ProfileStore.h"
@@ -15,9 +16,11 @@ class QSettings;
 class CQtProfileStore : public IProfileStore
 {
 public:
+#ifndef _WIN32
     // The program's own location (the XDG configuration folder is looked up now, so a changed
     // $XDG_CONFIG_HOME counts).
     CQtProfileStore();
+#endif
     // An INI file at a given path (tests and tools).
     explicit CQtProfileStore(const QString& strIniPath);
     ~CQtProfileStore() override;
@@ -40,7 +43,7 @@ public:
                             UINT nBytes) override;
 
     // Writes pending changes (atomically: a new file replaces the old one); FALSE on failure.
-    BOOL Flush();
+    BOOL Flush() override;
 
 private:
     static QString MakeKey(const CString& strSection, const CString& strEntry);
