@@ -2,6 +2,7 @@
 
 #include "app/AppCommandLineInfo.h"
 #include "app/CommandLineHelp.h"
+#include "app/CommandLineSplit.h"
 #include "app/ProgramFiles.h"
 #ifdef _WIN32
 #include "app/RegistrationRun.h"
@@ -38,10 +39,6 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#include <shellapi.h>
-#endif
-
 CApp theApp;
 
 namespace
@@ -55,13 +52,10 @@ CStringArray GetProgramArguments(int argc, char** argv)
 #ifdef _WIN32
     (void)argc;
     (void)argv;
-    int nCount = 0;
-    if (LPWSTR* ppArgs = ::CommandLineToArgvW(::GetCommandLineW(), &nCount))
-    {
-        for (int i = 1; i < nCount; ++i)
-            args.push_back(Path::FromNative(ppArgs[i]));
-        ::LocalFree(ppArgs);
-    }
+    // Split by our own rule, which keeps the trailing backslash of a quoted "C:\".
+    args = SplitCommandLine(Path::FromNative(::GetCommandLineW()));
+    if (!args.empty())
+        args.erase(args.begin());
 #else
     for (int i = 1; i < argc; ++i)
         args.push_back(Path::FromNative(argv[i]));
