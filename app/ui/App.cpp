@@ -253,7 +253,7 @@ BOOL CApp::InitMainInstance(const CAppCommandLineInfo& info)
     m_pMainWnd->show();
 
     // Later starts find this instance from now on; their requests wait while busy.
-    if (m_pInstance->Listen())
+    if (m_pInstance->Listen(m_pMainWnd.get()))
         QObject::connect(
             m_pInstance.get(), &CSingleInstance::requestPending, m_pMainWnd.get(),
             [this] { ProcessDeferred(); }, Qt::QueuedConnection);
@@ -301,11 +301,12 @@ void CApp::ProcessDeferred()
     {
         m_bProcessingDeferred = TRUE;
         m_pInstance->ProcessPending(
-            [this](BOOL bFileOpen, CDiagnosticMessages& diag)
+            [this](BOOL bFileOpen, const CSingleInstance::HandOverList& paths,
+                   CDiagnosticMessages& diag)
             {
                 m_pMainWnd->ActivateFrame();
                 if (bFileOpen)
-                    m_pMainWnd->LoadHandOver(diag);
+                    m_pMainWnd->LoadHandOver(paths, diag);
             },
             [this](const CDiagnosticMessages& diag) { m_pMainWnd->ShowDiagnostics(diag); });
         m_bProcessingDeferred = FALSE;
