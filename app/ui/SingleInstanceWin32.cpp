@@ -252,6 +252,10 @@ LRESULT CALLBACK CSingleInstance::WindowProc(HWND hWnd, UINT nMessage, WPARAM wP
         pThis->OnFileOpen();
         return 1;
     }
+    // Closing the program (as a task manager asks every top-level window) is the main window's
+    // affair: this one lives as long as the main instance, which later starts look for.
+    if (nMessage == WM_CLOSE)
+        return 0;
     return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
 }
 
