@@ -2,6 +2,7 @@
 
 #include "app/AppCommandLineInfo.h"
 #include "app/CommandLineHelp.h"
+#include "app/CommandLineSplit.h"
 #include "app/ProgramFiles.h"
 #ifdef _WIN32
 #include "app/RegistrationRun.h"
@@ -39,10 +40,6 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#include <shellapi.h>
-#endif
-
 CApp theApp;
 
 namespace
@@ -56,13 +53,10 @@ CStringArray GetProgramArguments(int argc, char** argv)
 #ifdef _WIN32
     (void)argc;
     (void)argv;
-    int nCount = 0;
-    if (LPWSTR* ppArgs = ::CommandLineToArgvW(::GetCommandLineW(), &nCount))
-    {
-        for (int i = 1; i < nCount; ++i)
-            args.push_back(Path::FromNative(ppArgs[i]));
-        ::LocalFree(ppArgs);
-    }
+    // Split by our own rule, which keeps the trailing backslash of a quoted "C:\".
+    args = SplitCommandLine(Path::FromNative(::GetCommandLineW()));
+    if (!args.empty())
+        args.erase(args.begin());
 #else
     for (int i = 1; i < argc; ++i)
         args.push_back(Path::FromNative(argv[i]));
@@ -264,7 +258,7 @@ BOOL CApp::InitMainInstance(const CAppCommandLineInfo& info)
     m_pMainWnd->show();
 
     // Later starts find this instance from now on; their requests wait while busy.
-    if (m_pInstance->Listen())
+    if (m_pInstance->Listen(m_pMainWnd.get()))
         QObject::connect(
             m_pInstance.get(), &CSingleInstance::requestPending, m_pMainWnd.get(),
             [this] { ProcessDeferred(); }, Qt::QueuedConnection);
@@ -312,11 +306,12 @@ void CApp::ProcessDeferred()
     {
         m_bProcessingDeferred = TRUE;
         m_pInstance->ProcessPending(
-            [this](BOOL bFileOpen, CDiagnosticMessages& diag)
+            [this](BOOL bFileOpen, const CSingleInstance::HandOverList& paths,
+                   CDiagnosticMessages& diag)
             {
                 m_pMainWnd->ActivateFrame();
                 if (bFileOpen)
-                    m_pMainWnd->LoadHandOver(diag);
+                    m_pMainWnd->LoadHandOver(paths, diag);
             },
             [this](const CDiagnosticMessages& diag) { m_pMainWnd->ShowDiagnostics(diag); });
         m_bProcessingDeferred = FALSE;

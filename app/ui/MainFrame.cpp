@@ -641,22 +641,16 @@ void CMainFrame::dropEvent(QDropEvent* pEvent)
 void CMainFrame::OnFileOpenMessage()
 {
     CDiagnosticMessages diag;
-    LoadHandOver(diag);
+    LoadHandOver(CSingleInstance::TakeHandOverList(), diag);
     ShowDiagnostics(diag);
 }
 
-void CMainFrame::LoadHandOver(CDiagnosticMessages& diag)
+void CMainFrame::LoadHandOver(const std::optional<std::vector<CString>>& paths,
+                              CDiagnosticMessages& diag)
 {
-    const CString strPath = CSingleInstance::GetHandOverPath();
-    if (strPath.IsEmpty())
+    if (!paths)
         return;
-    std::vector<CString> arrPaths;
-    // A file that is not the user's own (or a link) counts as missing.
-    if (CSingleInstance::IsHandOverFileSafe(strPath))
-    {
-        CSingleInstance::ReadHandOverList(strPath, arrPaths);
-        QFile::remove(ToQString(strPath));
-    }
+    const std::vector<CString>& arrPaths = *paths;
     if (arrPaths.empty())
     {
         // A request without a list still replaces the list.

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CApp;
@@ -87,10 +88,11 @@ public:
     // The "FileOpen" request of a second instance: the list is emptied and filled from the
     // hand-over list, then any problem is shown.
     void OnFileOpenMessage();
-    // The same in two halves: the list filled from the hand-over list with the problems into
-    // diag (nothing shown), so that the second instance can be answered before anything is.
-    // Paths of which none could be opened leave the list as it was.
-    void LoadHandOver(CDiagnosticMessages& diag);
+    // The same in two halves: the list filled from the hand-over list's paths (read already)
+    // with the problems into diag (nothing shown), so that the second instance can be answered
+    // before anything is. Paths of which none could be opened leave the list as it was; no
+    // paths at all (no hand-over path) leave it alone.
+    void LoadHandOver(const std::optional<std::vector<CString>>& paths, CDiagnosticMessages& diag);
 
     // Whether a command, a modal dialog or a pop-up menu is running: requests from outside (a
     // hand-over, the end of the program) wait until it has returned.

@@ -252,7 +252,7 @@ BOOL CSingleInstance::SendRequest(BOOL bFileOpen)
     return bAnswered ? TRUE : FALSE;
 }
 
-BOOL CSingleInstance::Listen()
+BOOL CSingleInstance::Listen(const QWidget* /*pMainWindow*/)
 {
     const QString strPath = GetServerPath();
     if (strPath.isEmpty())
@@ -316,7 +316,8 @@ void CSingleInstance::OnReadyRead(QLocalSocket* pSocket)
 }
 
 void CSingleInstance::ProcessPending(
-    const std::function<void(BOOL bFileOpen, CDiagnosticMessages& diag)>& handler,
+    const std::function<void(BOOL bFileOpen, const HandOverList& paths, CDiagnosticMessages& diag)>&
+        handler,
     const std::function<void(const CDiagnosticMessages& diag)>& show)
 {
     while (!m_pending.empty())
@@ -324,7 +325,8 @@ void CSingleInstance::ProcessPending(
         const tagREQUEST request = m_pending.front();
         m_pending.erase(m_pending.begin());
         CDiagnosticMessages diag;
-        handler(request.bFileOpen, diag);
+        // The later start waits meanwhile: the list is still the one it wrote.
+        handler(request.bFileOpen, request.bFileOpen ? TakeHandOverList() : HandOverList(), diag);
         // Answered before anything is shown: the later start ends now, whatever it does then,
         // and nothing of it is touched once a dialog runs. The handler's busy steps let events
         // run, during which the peer can have gone.
