@@ -8,9 +8,39 @@
 
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include "app/RegistryProfileStore.h"
+
+#include <windows.h>
+#else
+#include "app/ui/QtProfileStore.h"
+#endif
+
+namespace
+{
+
+void RestoreVariable(const char* szName, const QByteArray& value)
+{
+    if (value.isNull())
+        qunsetenv(szName);
+    else
+        qputenv(szName, value);
+}
+
+#ifdef _WIN32
+// What a run before left in the program's key would change the start.
+void RemoveProgramKey()
+{
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Corvell\\Tagwright");
+}
+#endif
+
+} // namespace
+
 CAppTestEnv::CAppTestEnv()
     : m_pDir(std::make_unique<Fixtures::CTempDir>()), m_oldConfig(qgetenv("XDG_CONFIG_HOME")),
-      m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")), m_oldData(qgetenv("XDG_DATA_HOME"))
+      m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")), m_oldData(qgetenv("XDG_DATA_HOME")),
+      m_oldTmp(qgetenv("TMP")), m_oldTemp(qgetenv("TEMP"))
 {
     QDir().mkpath(ConfigHome());
     QDir().mkpath(RuntimeDir());
@@ -21,16 +51,32 @@ CAppTestEnv::CAppTestEnv()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(RuntimeDir()));
     // A registration run writes the desktop integration there.
     qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome()));
+#ifdef _WIN32
+    qputenv("TMP", QDir::toNativeSeparators(RuntimeDir()).toLocal8Bit());
+    qputenv("TEMP", QDir::toNativeSeparators(RuntimeDir()).toLocal8Bit());
+    RemoveProgramKey();
+#endif
 }
 
 CAppTestEnv::~CAppTestEnv()
 {
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
     qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
-    if (m_oldData.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", m_oldData);
+    RestoreVariable("XDG_DATA_HOME", m_oldData);
+    RestoreVariable("TMP", m_oldTmp);
+    RestoreVariable("TEMP", m_oldTemp);
+#ifdef _WIN32
+    RemoveProgramKey();
+#endif
+}
+
+std::unique_ptr<IProfileStore> CAppTestEnv::OpenProgramStore()
+{
+#ifdef _WIN32
+    return std::make_unique<CRegistryProfileStore>();
+#else
+    return std::make_unique<CQtProfileStore>();
+#endif
 }
 
 QString CAppTestEnv::ConfigHome() const
@@ -41,6 +87,20 @@ QString CAppTestEnv::ConfigHome() const
 QString CAppTestEnv::RuntimeDir() const
 {
     return QString::fromStdString(m_pDir->GetPath().string()) + QStringLiteral("/runtime");
+}
+
+bool CAppTestEnv::HasProgramSettings() const
+{
+#ifdef _WIN32
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Corvell\\Tagwright\\2.5", 0, KEY_READ,
+                        &hKey) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(hKey);
+    return true;
+#else
+    return QFileInfo::exists(SettingsFile());
+#endif
 }
 
 QString CAppTestEnv::SettingsFile() const

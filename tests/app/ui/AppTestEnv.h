@@ -2,6 +2,8 @@
 // environment, as the program reads them), and MP3 files made by the fixtures.
 #pragma once
 
+#include "base/ProfileStore.h"
+
 #include "base/String.h"
 #include "fixtures/TempDir.h"
 
@@ -14,7 +16,9 @@
 class CAppTestEnv
 {
 public:
-    // Points XDG_CONFIG_HOME, XDG_RUNTIME_DIR and XDG_DATA_HOME at fresh folders of their own.
+    // Points XDG_CONFIG_HOME, XDG_RUNTIME_DIR and XDG_DATA_HOME at fresh folders of their own;
+    // on Windows the temporary folder (TMP, TEMP) is RuntimeDir and the program's registry key
+    // starts empty and is removed at the end.
     CAppTestEnv();
     ~CAppTestEnv();
     CAppTestEnv(const CAppTestEnv&) = delete;
@@ -34,11 +38,18 @@ public:
     // nCount files "track000.mp3"... in a folder under DataDir; returns the folder.
     QString MakeFolder(const QString& strName, int nCount) const;
 
+    // The store the program reads at start: the settings file here, the registry on Windows.
+    static std::unique_ptr<IProfileStore> OpenProgramStore();
+    // Whether the program has stored settings: the file here, the key on Windows.
+    bool HasProgramSettings() const;
+
 private:
     std::unique_ptr<Fixtures::CTempDir> m_pDir;
     QByteArray m_oldConfig;
     QByteArray m_oldRuntime;
     QByteArray m_oldData;
+    QByteArray m_oldTmp;
+    QByteArray m_oldTemp;
 };
 
 // A command line as the application takes it.

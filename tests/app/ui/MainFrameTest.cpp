@@ -6,7 +6,6 @@
 #include "app/ui/App.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/QtProfileStore.h"
 #include "app/ui/SingleInstance.h"
 #include "browser/ui/FileView.h"
 #include "browser/ui/FolderBar.h"
@@ -354,11 +353,11 @@ private slots:
         const QString strLast = env.MakeFolder(QStringLiteral("last"), 2);
         const QString strUser = env.MakeFolder(QStringLiteral("user"), 3);
         {
-            CQtProfileStore store;
-            store.WriteProfileString(CString(u"Settings"), CString(u"LastPath"),
-                                     ToCString(strLast));
-            store.WriteProfileString(CString(u"Settings"), CString(u"UserPath"),
-                                     ToCString(strUser));
+            const std::unique_ptr<IProfileStore> pStore = CAppTestEnv::OpenProgramStore();
+            pStore->WriteProfileString(CString(u"Settings"), CString(u"LastPath"),
+                                       ToCString(strLast));
+            pStore->WriteProfileString(CString(u"Settings"), CString(u"UserPath"),
+                                       ToCString(strUser));
         }
         {
             CApp app;
@@ -392,7 +391,7 @@ private slots:
             QVERIFY(!frame.GetFolderPane()->isVisible());
             app.ExitInstance();
         }
-        QVERIFY(QFileInfo::exists(env.SettingsFile()));
+        QVERIFY(env.HasProgramSettings());
         CApp app;
         QVERIFY(app.InitInstance(Args({a})));
         QCOMPARE(app.m_nID3v2WriteVersion, 4);
@@ -414,8 +413,8 @@ private slots:
             QVERIFY(app.GetRegistrationCommand() != 0);
             QCOMPARE(app.ExitInstance(), 0);
         }
-        // Neither loaded nor saved: no settings file.
-        QVERIFY(!QFileInfo::exists(env.SettingsFile()));
+        // Neither loaded nor saved: no settings.
+        QVERIFY(!env.HasProgramSettings());
     }
 
     void dropAddsFilesAndFolders()
@@ -459,6 +458,9 @@ private slots:
 
     void fileOpenRequestIgnoresAListThatIsNotTheUsers()
     {
+#ifdef _WIN32
+        QSKIP("Linux's file ownership");
+#else
         CAppTestEnv env;
         const QString a = env.MakeMp3(QStringLiteral("a.mp3"));
         const QString b = env.MakeMp3(QStringLiteral("b.mp3"));
@@ -485,6 +487,7 @@ private slots:
             QCOMPARE(frame.GetFileView()->GetItemCount(), 0);
         }
         app.ExitInstance();
+#endif
     }
 
     void handOverWaitsWhileBusy()

@@ -552,6 +552,9 @@ private slots:
 
     void integrationShowsWhatIsInstalledForTheUser()
     {
+#ifdef _WIN32
+        QSKIP("Linux's desktop integration");
+#else
         // A fresh profile has the setting on, but nothing is installed for the user: the box
         // is clear, and ticking it installs.
         const QString strServiceMenu =
@@ -574,10 +577,14 @@ private slots:
         pDialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(pDialog.get()));
         QVERIFY(Button(*pDialog, "1063")->isChecked());
+#endif
     }
 
     void integrationStartsARealProcess()
     {
+#ifdef _WIN32
+        QSKIP("Linux's desktop integration");
+#else
         const QString strTrue = QStandardPaths::findExecutable(QStringLiteral("true"));
         QVERIFY(!strTrue.isEmpty());
         QVERIFY(COptionsIntegrationPage::StartDetached(
@@ -586,6 +593,7 @@ private slots:
             m_pEnv->DataDir() + QStringLiteral("/missing-program"),
             {QStringLiteral("-DisableShellIntegration")}));
         QVERIFY(!COptionsIntegrationPage::StartDetached(QString(), {}));
+#endif
     }
 
     void modalRunAndTheOptionsCommand()

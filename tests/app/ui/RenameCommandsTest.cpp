@@ -285,6 +285,9 @@ private slots:
 
     void neighbouringStaleRowsBothLeaveTheList()
     {
+#ifdef _WIN32
+        QSKIP("Linux's pipes");
+#else
         CAppTestEnv env;
         const QString a = MakeTrack(env, QStringLiteral("a.mp3"), "First", 1);
         const QString b = MakeTrack(env, QStringLiteral("b.mp3"), "Second", 2);
@@ -306,6 +309,7 @@ private slots:
                  (QStringList{"First.mp3", "Second.mp3", "c.mp3"}));
         QCOMPARE(Names(view), QStringList{"c.mp3"});
         app.ExitInstance();
+#endif
     }
 };
 

@@ -6,6 +6,8 @@
 #include "browser/ui/NotifyVSListBox.h"
 #include "browser/ui/QtString.h"
 #include "editor/ui/BalloonTip.h"
+#include "base/Path.h"
+#include "fixtures/ReadLock.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/Mp3Builder.h"
 #include "fixtures/TempDir.h"
@@ -578,9 +580,8 @@ private slots:
 
     void aLockedFileIsListedAndTheOthersAreWritten()
     {
-        const int fd = ::open(m_files[1].ToUtf8().c_str(), O_RDONLY);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::flock(fd, LOCK_SH), 0);
+        auto pLock = std::make_unique<Fixtures::CReadLock>(Path::ToNative(m_files[1]));
+        QVERIFY(pLock->IsHeld());
         CMultiTagEditDialog dialog(m_busy);
         CDiagnosticMessages diagnostics;
         Prepare(dialog);
@@ -591,7 +592,7 @@ private slots:
                 Child<QLineEdit>(&dialog, "1010")->setText(QStringLiteral("T"));
                 QTest::mouseClick(Child<QPushButton>(&dialog, "1"), Qt::LeftButton);
             });
-        ::close(fd);
+        pLock.reset();
         QCOMPARE(diagnostics.GetMessages(), std::vector<CString>{Res::FormatWriteFailure(
                                                 m_files[1], CString(Tags::FAILURE_IN_USE))});
         QCOMPARE(ReadTags(m_files[0]).strV1Title, QStringLiteral("T"));

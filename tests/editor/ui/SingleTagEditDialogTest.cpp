@@ -4,6 +4,8 @@
 #include "browser/ui/NotifyVSListBox.h"
 #include "browser/ui/QtString.h"
 #include "editor/ui/BalloonTip.h"
+#include "base/Path.h"
+#include "fixtures/ReadLock.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/Mp3Builder.h"
 #include "fixtures/TempDir.h"
@@ -449,9 +451,8 @@ private slots:
 
     void aFileHeldByAnotherProgramStaysOpenWithTheMessage()
     {
-        const int fd = ::open(m_strPath.ToUtf8().c_str(), O_RDONLY);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::flock(fd, LOCK_SH), 0);
+        auto pLock = std::make_unique<Fixtures::CReadLock>(Path::ToNative(m_strPath));
+        QVERIFY(pLock->IsHeld());
         const Bytes before = ReadFileBytes(m_pDir->PathOf("song.mp3"));
         CSingleTagEditDialog dialog;
         dialog.SetFilePath(m_strPath);
@@ -468,7 +469,7 @@ private slots:
                     QCOMPARE(Child<QLineEdit>(&dialog, "1010")->text(), QStringLiteral("New"));
                     dialog.reject();
                 });
-        ::close(fd);
+        pLock.reset();
         QCOMPARE(nResult, int(QDialog::Rejected));
         QCOMPARE(strMessage,
                  ToQString(Res::FormatWriteFailure(m_strPath, CString(Tags::FAILURE_IN_USE))));

@@ -607,4 +607,4 @@ private:
 };
 
 QTEST_MAIN(FilePropertiesDialogTest)
-#include "FilePropertiesDialogTest.moc"
+#include "FilePropertiesDialogPosixTest.moc"

@@ -111,4 +111,4 @@ private slots:
 };
 
 QTEST_MAIN(QtProfileStoreTest)
-#include "QtProfileStoreTest.moc"
+#include "QtProfileStorePosixTest.moc"

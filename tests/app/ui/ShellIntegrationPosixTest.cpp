@@ -254,4 +254,4 @@ private slots:
 };
 
 QTEST_MAIN(ShellIntegrationTest)
-#include "ShellIntegrationTest.moc"
+#include "ShellIntegrationPosixTest.moc"

@@ -130,4 +130,4 @@ private slots:
 };
 
 QTEST_MAIN(DesktopLauncherTest)
-#include "DesktopLauncherTest.moc"
+#include "DesktopLauncherPosixTest.moc"

@@ -388,4 +388,4 @@ private slots:
 };
 
 QTEST_MAIN(SingleInstanceTest)
-#include "SingleInstanceTest.moc"
+#include "SingleInstancePosixTest.moc"

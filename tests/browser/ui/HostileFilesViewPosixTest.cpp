@@ -225,4 +225,4 @@ private slots:
 };
 
 QTEST_MAIN(HostileFilesViewTest)
-#include "HostileFilesViewTest.moc"
+#include "HostileFilesViewPosixTest.moc"

@@ -282,4 +282,4 @@ private slots:
 };
 
 QTEST_MAIN(PlayTest)
-#include "PlayTest.moc"
+#include "PlayPosixTest.moc"
