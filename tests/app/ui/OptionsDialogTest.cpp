@@ -578,7 +578,12 @@ private slots:
 
     void integrationStartsARealProcess()
     {
+        // A program that ends at once; on Windows started elevated, as the page does.
+#ifdef _WIN32
+        const QString strTrue = QStandardPaths::findExecutable(QStringLiteral("hostname"));
+#else
         const QString strTrue = QStandardPaths::findExecutable(QStringLiteral("true"));
+#endif
         QVERIFY(!strTrue.isEmpty());
         QVERIFY(COptionsIntegrationPage::StartDetached(
             strTrue, {QStringLiteral("-EnableShellIntegration")}));
