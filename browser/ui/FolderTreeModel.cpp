@@ -31,7 +31,8 @@ CFolderTreeModel::CFolderTreeModel(const std::vector<tagFOLDERROOT>& arrRoots, Q
     {
         auto pNode = std::make_unique<CNode>();
         pNode->strName = root.strName;
-        pNode->strPath = root.strPath;
+        // Kept with "/" as Qt spells paths, whichever separator the caller used.
+        pNode->strPath = QDir::fromNativeSeparators(root.strPath);
         pNode->nRootKind = root.nKind;
         pNode->bRoot = true;
         m_arrRoots.push_back(std::move(pNode));

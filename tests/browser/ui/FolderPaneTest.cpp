@@ -215,6 +215,9 @@ void CFolderPaneTest::aRootEndingInASeparatorHoldsTheFoldersBelowIt()
 
 void CFolderPaneTest::mountedVolumesAreRealFileSystemsUnderMediaAndMnt()
 {
+#ifdef _WIN32
+    QSKIP("Linux's mounts table");
+#endif
     const QString strMounts = QStringLiteral("/dev/sda2 / ext4 rw,relatime 0 0\n"
                                              "proc /proc proc rw 0 0\n"
                                              "/dev/sdb1 /media/ann/USB\\040Stick vfat rw 0 0\n"
