@@ -16,6 +16,12 @@ BOOL IsOtherInstanceRunning()
     return ::FindWindowW(reinterpret_cast<const wchar_t*>(WINDOW_CLASS), nullptr) != nullptr;
 }
 
+BOOL IsContextMenuRegistered()
+{
+    CWin32ShellRegistry registry;
+    return CShellRegistration(registry).IsContextMenuRegistered();
+}
+
 BOOL Run(int nCommand)
 {
     CWin32ShellRegistry registry;

@@ -16,6 +16,9 @@ inline constexpr char16_t WINDOW_CLASS[] = u"Corvell_Tagwright_WndClass";
 // Whether the main window of another instance exists.
 BOOL IsOtherInstanceRunning();
 
+// Whether the context menu is registered now (read from the registry, nothing written).
+BOOL IsContextMenuRegistered();
+
 // The action of a switch's command (CMD_ENABLE_SHELL to CMD_UNINSTALL): enabling and installing
 // register the library with its handlers, disabling removes the handlers, uninstalling removes
 // everything unless another instance runs. The registration's result; FALSE for any other

@@ -65,12 +65,17 @@ CString CShellRegistration::ResolveFileClass(const CString& strType)
     return strClass;
 }
 
+HRESULT CShellRegistration::HandlerKey(const CString& strType, CString& strKey)
+{
+    return KeyText(
+        FormatString(u"%s\\shellex\\ContextMenuHandlers\\%s", ResolveFileClass(strType), CLASS_ID),
+        strKey);
+}
+
 HRESULT CShellRegistration::AddHandler(const CString& strType)
 {
     CString strKey;
-    const HRESULT hr = KeyText(
-        FormatString(u"%s\\shellex\\ContextMenuHandlers\\%s", ResolveFileClass(strType), CLASS_ID),
-        strKey);
+    const HRESULT hr = HandlerKey(strType, strKey);
     if (Failed(hr))
         return hr;
     return m_registry.SetClassesRootValue(strKey, nullptr, HANDLER_VALUE);
@@ -79,9 +84,7 @@ HRESULT CShellRegistration::AddHandler(const CString& strType)
 HRESULT CShellRegistration::DeleteHandler(const CString& strType)
 {
     CString strKey;
-    const HRESULT hr = KeyText(
-        FormatString(u"%s\\shellex\\ContextMenuHandlers\\%s", ResolveFileClass(strType), CLASS_ID),
-        strKey);
+    const HRESULT hr = HandlerKey(strType, strKey);
     if (Failed(hr))
         return hr;
     return m_registry.DeleteKeyTree(ERegistryRoot::ClassesRoot, strKey);
@@ -121,6 +124,24 @@ BOOL CShellRegistration::RegisterContextMenuServer(BOOL bAddHandlers)
     for (const char16_t* pszType : HOOKED_TYPES)
         hrAll |= bAddHandlers ? AddHandler(pszType) : DeleteHandler(pszType);
     return Failed(hrAll) ? FALSE : TRUE;
+}
+
+BOOL CShellRegistration::IsContextMenuRegistered()
+{
+    CString strLibrary;
+    if (Failed(m_registry.GetClassesRootDefault(ClassKey() + u"\\InprocServer32", strLibrary)) ||
+        strLibrary.IsEmpty())
+        return FALSE;
+    for (const char16_t* pszType : HOOKED_TYPES)
+    {
+        CString strKey;
+        CString strHandler;
+        if (Failed(HandlerKey(pszType, strKey)) ||
+            Failed(m_registry.GetClassesRootDefault(strKey, strHandler)) ||
+            strHandler != HANDLER_VALUE)
+            return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CShellRegistration::UnregisterContextMenuServer()

@@ -42,6 +42,10 @@ public:
     // another instance runs it only shows message 133. TRUE when every removal succeeded.
     BOOL UnregisterContextMenuServer();
 
+    // Whether the context menu is offered now: the class has its library and every hooked type
+    // its handler. Reads only.
+    BOOL IsContextMenuRegistered();
+
     // The classes-root key below which the handler of a hooked type goes: a type beginning with
     // a full stop names a file class by its default value when it has a non-empty one.
     CString ResolveFileClass(const CString& strType);
@@ -49,6 +53,8 @@ public:
 private:
     // The path of a file beside the program; FALSE when there is none or it does not fit.
     BOOL GetProgramFile(const char16_t* pszFile, CString& strPath);
+    // The handler key of a hooked type, below its resolved file class.
+    HRESULT HandlerKey(const CString& strType, CString& strKey);
     HRESULT AddHandler(const CString& strType);
     HRESULT DeleteHandler(const CString& strType);
 

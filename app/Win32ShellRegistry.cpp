@@ -8,6 +8,8 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -165,6 +167,18 @@ void CWin32ShellRegistry::StartProgram(const CString& strPath, const CString& st
 
 void CWin32ShellRegistry::ShowMessage(const CString& strText)
 {
+    // For tests, as on Linux: TAGWRIGHT_MESSAGE_DUMP names a file that gets the text instead
+    // of a box nobody would close.
+    if (const wchar_t* pszDump = ::_wgetenv(L"TAGWRIGHT_MESSAGE_DUMP"); pszDump && *pszDump)
+    {
+        if (FILE* pFile = ::_wfopen(pszDump, L"ab"))
+        {
+            const std::string strUtf8 = strText.ToUtf8() + "\n";
+            std::fwrite(strUtf8.data(), 1, strUtf8.size(), pFile);
+            std::fclose(pFile);
+        }
+        return;
+    }
     const CString strTitle = Res::LoadResourceString(Res::IDS_APP_TITLE);
     ::MessageBoxW(nullptr, Wide(strText), Wide(strTitle), MB_OK | MB_ICONWARNING);
 }

@@ -2,8 +2,8 @@
 
 #include "app/ui/CommandIcons.h"
 #include "app/ui/TermOfUseDialog.h"
+#include "browser/ui/DesktopLauncher.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFont>
@@ -340,5 +340,6 @@ void CAboutDlg::OnLicenceLink()
 void CAboutDlg::OnMailLink(const QString& strLink)
 {
     // Whatever the desktop does with it; nothing to report when no mail program is set up.
-    QDesktopServices::openUrl(QUrl(strLink));
+    QString strReason;
+    DesktopLauncher::OpenWithDefault(QUrl(strLink), strReason);
 }

@@ -13,6 +13,9 @@
 #include "app/ui/QtProfileStore.h"
 #endif
 #include "app/ui/AboutDlg.h"
+#ifdef _WIN32
+#include "app/ui/AppShell.h"
+#endif
 #include "app/ui/CommandIds.h"
 #include "app/ui/GeometryDump.h"
 #include "app/ui/MainFrame.h"
@@ -23,6 +26,7 @@
 #include "base/Path.h"
 #include "browser/DiagnosticMessages.h"
 #include "browser/Playlist.h"
+#include "browser/ui/DesktopLauncher.h"
 #include "browser/ui/QtString.h"
 #include "res/StringTable.h"
 #include "tags/file/SaveJournal.h"
@@ -159,6 +163,9 @@ int CApp::Run(int& argc, char** argv)
         const HELP_REQUEST request = FindHelpRequest(args);
         if (request != HELP_NONE)
         {
+#ifdef _WIN32
+            AppShell::AttachParentConsole();
+#endif
             const std::string strText =
                 (request == HELP_USAGE ? GetUsageText() : GetVersionText()).ToUtf8();
             std::fwrite(strText.data(), 1, strText.size(), stdout);
@@ -172,6 +179,9 @@ int CApp::Run(int& argc, char** argv)
     if (IsRegistrationRun(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+#ifdef _WIN32
+    AppShell::SetAppID();
 #endif
     m_pQtApp = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvell"));
@@ -396,13 +406,10 @@ void CApp::OpenProgramFile(const CString& strFileName)
     const QString strFolder = QCoreApplication::applicationDirPath();
     if (strFolder.isEmpty())
         return;
-    const QString strPath = ToQString(FindProgramFile(ToCString(strFolder), strFileName));
+    const QString strPath =
+        ToQString(FindProgramFile(ToCString(QDir::toNativeSeparators(strFolder)), strFileName));
     QString strReason;
-    if (!QFileInfo::exists(strPath))
-        strReason = QString::fromLocal8Bit(std::strerror(ENOENT));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(strPath)))
-        strReason = QStringLiteral("No application could open the file.");
-    if (strReason.isEmpty())
+    if (DesktopLauncher::OpenWithDefault(QUrl::fromLocalFile(strPath), strReason))
         return;
     QMessageBox box(QMessageBox::Critical, ToQString(Res::LoadResourceString(Cmd::IDR_MAINFRAME)),
                     strPath + QStringLiteral("\n\n") + strReason, QMessageBox::Ok,

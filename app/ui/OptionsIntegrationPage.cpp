@@ -1,12 +1,6 @@
 #include "app/ui/OptionsIntegrationPage.h"
 
-#ifndef _WIN32
-#include "app/DesktopIntegration.h"
-#endif
-
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QProcess>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -33,22 +27,6 @@ void COptionsIntegrationPage::SetStateQuery(StateQuery query)
     m_query = std::move(query);
 }
 
-COptionsIntegrationPage::StateQuery COptionsIntegrationPage::GetDesktopStateQuery()
-{
-#ifdef _WIN32
-    return StateQuery();
-#else
-    return [] { return CDesktopIntegration().IsContextMenuOffered() != FALSE; };
-#endif
-}
-
-bool COptionsIntegrationPage::StartDetached(const QString& strProgram, const QStringList& args)
-{
-    if (strProgram.isEmpty())
-        return false;
-    return QProcess::startDetached(strProgram, args);
-}
-
 void COptionsIntegrationPage::OnInitDialog()
 {
     // What is installed, not what was last asked for: a fresh profile has the setting on with
@@ -66,7 +44,7 @@ void COptionsIntegrationPage::OnOK()
     // a failed start keeps the old setting.
     const QStringList args{bEnable ? QStringLiteral("-EnableShellIntegration")
                                    : QStringLiteral("-DisableShellIntegration")};
-    if (m_starter && m_starter(QCoreApplication::applicationFilePath(), args))
+    if (m_starter && m_starter(GetProgramPath(), args))
         m_settings.m_bShellIntegrationEnabled = bEnable ? TRUE : FALSE;
     window()->activateWindow();
 }

@@ -26,15 +26,19 @@ public:
     explicit COptionsIntegrationPage(CAppSettings& settings, QWidget* pParent = nullptr);
 
     // How the page learns the state it shows: the desktop integration's own answer on Linux,
-    // the setting where none is given (Windows).
+    // the registry's on Windows; the setting where none is given.
     void SetStateQuery(StateQuery query);
-    // The desktop integration's answer for the current user.
+    // The system's answer: the current user's desktop integration on Linux, the registered
+    // context menu on Windows.
     static StateQuery GetDesktopStateQuery();
 
     // The way the registration run is started; StartDetached unless replaced.
     void SetProgramStarter(ProgramStarter starter);
-    // Starts the program as a process of its own that outlives this one.
+    // Starts the program as a process of its own that outlives this one; on Windows with the
+    // verb "runas", which asks the user for administrator rights.
     static bool StartDetached(const QString& strProgram, const QStringList& args);
+    // The running program's full path; empty when the system cannot tell it whole.
+    static QString GetProgramPath();
 
 protected:
     void OnInitDialog() override;

@@ -23,6 +23,15 @@ public:
     virtual bool Play(const QString& strPath) = 0;
 };
 
+namespace DesktopLauncher
+{
+
+// Opens a local file or a URL with the desktop's default application for it (on Windows the
+// shell's "open"). On failure false, with the system's reason in strReason.
+bool OpenWithDefault(const QUrl& url, QString& strReason);
+
+} // namespace DesktopLauncher
+
 class CDesktopLauncher : public IDesktopLauncher
 {
 public:

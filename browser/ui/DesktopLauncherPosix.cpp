@@ -9,7 +9,11 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -19,6 +23,16 @@ const char kFileManagerPath[] = "/org/freedesktop/FileManager1";
 const char kFileManagerInterface[] = "org.freedesktop.FileManager1";
 
 } // namespace
+
+bool DesktopLauncher::OpenWithDefault(const QUrl& url, QString& strReason)
+{
+    strReason.clear();
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        strReason = QString::fromLocal8Bit(std::strerror(ENOENT));
+    else if (!QDesktopServices::openUrl(url))
+        strReason = QStringLiteral("No application could open the file.");
+    return strReason.isEmpty();
+}
 
 bool CDesktopLauncher::OpenUrl(const QUrl& url)
 {

@@ -4,6 +4,10 @@
 #include "browser/ui/BrowserImages.h"
 #include "browser/ui/QtString.h"
 
+#ifdef _WIN32
+#include <QFileInfo>
+#endif
+
 CFileIconCache::CFileIconCache() : m_iconFallback(BrowserImages::CreateAudioFileIcon()) {}
 
 int CFileIconCache::GetFileImage(const CString& strPath)
@@ -15,11 +19,16 @@ int CFileIconCache::GetFileImage(const CString& strPath)
     const auto it = m_iconByExtension.constFind(strExtension);
     if (it != m_iconByExtension.constEnd())
         return it.value();
+#ifdef _WIN32
+    // The shell's icon for the type (SHGetFileInfoW behind the provider).
+    QIcon icon = m_iconProvider.icon(QFileInfo(ToQString(strPath)));
+#else
     const QMimeType mime =
         m_mimeDatabase.mimeTypeForFile(ToQString(strPath), QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(mime.iconName());
     if (icon.isNull())
         icon = QIcon::fromTheme(mime.genericIconName());
+#endif
     if (icon.isNull())
         icon = m_iconFallback;
     m_arrIcons.push_back(icon);

@@ -1,5 +1,5 @@
-// The file list's image list: one icon per file type, from the icon theme by the name's
-// extension alone (the file is not read for it), made once per type.
+// The file list's image list: one icon per file type, made once per type by the name's
+// extension: from the icon theme by the extension alone on Linux, from the shell on Windows.
 #pragma once
 
 #include "base/String.h"
@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QIcon>
 #include <QMimeDatabase>
+#ifdef _WIN32
+#include <QFileIconProvider>
+#endif
 
 #include <vector>
 
@@ -24,4 +27,7 @@ private:
     QHash<QString, int> m_iconByExtension;
     QIcon m_iconFallback;
     QMimeDatabase m_mimeDatabase;
+#ifdef _WIN32
+    QFileIconProvider m_iconProvider;
+#endif
 };

@@ -84,6 +84,7 @@ std::vector<QString> ParseMountedVolumes(const QString& strMounts)
     return arrVolumes;
 }
 
+#ifndef _WIN32
 std::vector<tagFOLDERROOT> GetFolderRoots()
 {
     std::vector<tagFOLDERROOT> arrRoots;
@@ -110,5 +111,6 @@ std::vector<tagFOLDERROOT> GetFolderRoots()
     }
     return arrRoots;
 }
+#endif
 
 } // namespace FolderRoots

@@ -1,5 +1,5 @@
-// The top-level items of the folder tree: the user's home, the root of the file system and the
-// mounted volumes.
+// The top-level items of the folder tree: the user's home, then on Linux the root of the file
+// system and the mounted volumes, on Windows the drives.
 #pragma once
 
 #include <QString>
@@ -16,7 +16,9 @@ struct tagFOLDERROOT
 
     Kind nKind = ROOT_FILE_SYSTEM;
     QString strName; // the text shown in the tree
-    QString strPath; // absolute, no trailing separator but for "/"; empty for none
+    // absolute, with "/" between folders; no trailing separator but for a root ("/", "C:/");
+    // empty for none
+    QString strPath;
 };
 
 namespace FolderRoots
@@ -27,7 +29,8 @@ namespace FolderRoots
 // placeholders are left out.
 std::vector<QString> ParseMountedVolumes(const QString& strMounts);
 
-// Home, the file system's root, then the mounted volumes of /proc/self/mounts.
+// Linux: home, the file system's root, then the mounted volumes of /proc/self/mounts.
+// Windows: home, then the drives, named as Explorer names them.
 std::vector<tagFOLDERROOT> GetFolderRoots();
 
 } // namespace FolderRoots

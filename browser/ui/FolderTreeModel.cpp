@@ -13,6 +13,13 @@ namespace
 // Hidden folders stay out of the tree, as in the desktop's file manager.
 constexpr QDir::Filters FOLDER_FILTER = QDir::Dirs | QDir::NoDotAndDotDot;
 
+// The file system's rule for names: Windows ignores case.
+#ifdef _WIN32
+constexpr Qt::CaseSensitivity NAME_CASE = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity NAME_CASE = Qt::CaseSensitive;
+#endif
+
 } // namespace
 
 CFolderTreeModel::CFolderTreeModel(const std::vector<tagFOLDERROOT>& arrRoots, QObject* pParent)
@@ -24,7 +31,8 @@ CFolderTreeModel::CFolderTreeModel(const std::vector<tagFOLDERROOT>& arrRoots, Q
     {
         auto pNode = std::make_unique<CNode>();
         pNode->strName = root.strName;
-        pNode->strPath = root.strPath;
+        // Kept with "/" as Qt spells paths, whichever separator the caller used.
+        pNode->strPath = QDir::fromNativeSeparators(root.strPath);
         pNode->nRootKind = root.nKind;
         pNode->bRoot = true;
         m_arrRoots.push_back(std::move(pNode));
@@ -134,7 +142,7 @@ QVariant CFolderTreeModel::data(const QModelIndex& index, int nRole) const
     case Qt::DisplayRole:
         return pNode->strName;
     case Qt::ToolTipRole:
-        return pNode->bRoot ? pNode->strPath : QVariant();
+        return pNode->bRoot ? QDir::toNativeSeparators(pNode->strPath) : QVariant();
     case Qt::DecorationRole:
         if (pNode->bRoot)
         {
@@ -262,11 +270,13 @@ QModelIndex CFolderTreeModel::FindPath(const QString& strPathIn)
     if (!QDir::isAbsolutePath(strPath))
         return {};
 
+    // A root that ends in a separator ("/", "C:/") holds every path that begins with it.
     auto isAtOrUnder = [&](const QString& strRoot)
     {
-        if (strRoot == u"/")
-            return true;
-        return strPath == strRoot || strPath.startsWith(strRoot + u'/');
+        if (strRoot.endsWith(u'/'))
+            return strPath.startsWith(strRoot, NAME_CASE);
+        return strPath.compare(strRoot, NAME_CASE) == 0 ||
+               strPath.startsWith(strRoot + u'/', NAME_CASE);
     };
     CNode* pNode = nullptr;
     for (const auto& pRoot : m_arrRoots)
@@ -284,9 +294,9 @@ QModelIndex CFolderTreeModel::FindPath(const QString& strPathIn)
         const QModelIndex index = IndexOf(pNode);
         if (!pNode->bFetched)
             fetchMore(index);
-        const auto it =
-            std::find_if(pNode->arrChildren.begin(), pNode->arrChildren.end(),
-                         [&](const std::unique_ptr<CNode>& p) { return p->strName == strPart; });
+        const auto it = std::find_if(pNode->arrChildren.begin(), pNode->arrChildren.end(),
+                                     [&](const std::unique_ptr<CNode>& p)
+                                     { return p->strName.compare(strPart, NAME_CASE) == 0; });
         if (it == pNode->arrChildren.end())
             return {};
         pNode = it->get();

@@ -3,6 +3,7 @@
 #include "FolderTreeModel.h"
 #include "QtString.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,7 +47,8 @@ CFolderView::~CFolderView()
 
 CString CFolderView::GetItemPath(const QModelIndex& index) const
 {
-    return ToCString(m_pModel->GetItemPath(index));
+    // The tree keeps Qt's "/"; the program's paths use the system's separator.
+    return ToCString(QDir::toNativeSeparators(m_pModel->GetItemPath(index)));
 }
 
 QModelIndex CFolderView::GetSelectedItem() const

@@ -108,9 +108,11 @@ TEST_F(RegistrationRunTest, DisableRemovesOnlyTheHandlers)
 {
     ASSERT_TRUE(RegistrationRun::Run(CMD_ENABLE_SHELL));
     WriteSettings();
+    EXPECT_TRUE(RegistrationRun::IsContextMenuRegistered());
     ASSERT_TRUE(RegistrationRun::Run(CMD_DISABLE_SHELL));
     ExpectRegistered();
     ExpectHandlers(false);
+    EXPECT_FALSE(RegistrationRun::IsContextMenuRegistered());
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     // Enabling again brings them back.
     ASSERT_TRUE(RegistrationRun::Run(CMD_ENABLE_SHELL));

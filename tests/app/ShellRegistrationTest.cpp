@@ -200,6 +200,31 @@ TEST_F(ShellRegistrationTest, DisableKeepsTheClassAndRemovesOnlyTheHandlers)
               6);
 }
 
+TEST_F(ShellRegistrationTest, TheMenuCountsAsRegisteredOnlyWithTheLibraryAndEveryHandler)
+{
+    // Below the file class an extension names, where the handlers are written.
+    m_registry.SetClassesRootValue(u".mp3", nullptr, u"Tagwright.mp3file");
+    CShellRegistration registration(m_registry);
+    EXPECT_FALSE(registration.IsContextMenuRegistered());
+    ASSERT_TRUE(registration.RegisterContextMenuServer(TRUE));
+    m_registry.m_log.clear();
+    EXPECT_TRUE(registration.IsContextMenuRegistered());
+    for (const std::string& strLine : m_registry.m_log)
+        EXPECT_EQ(strLine.rfind("read ", 0), 0u) << strLine;
+
+    // One handler missing, or the class without its library: not offered.
+    ASSERT_FALSE(ShellRegistry::Failed(
+        m_registry.DeleteKeyTree(ERegistryRoot::ClassesRoot,
+                                 CString(u"Folder\\shellex\\ContextMenuHandlers\\") + CLASS_ID)));
+    EXPECT_FALSE(registration.IsContextMenuRegistered());
+    ASSERT_TRUE(registration.RegisterContextMenuServer(TRUE));
+    m_registry.m_keys[kClassKey + "\\inprocserver32"].erase("");
+    EXPECT_FALSE(registration.IsContextMenuRegistered());
+    ASSERT_TRUE(registration.RegisterContextMenuServer(TRUE));
+    ASSERT_TRUE(registration.RegisterContextMenuServer(FALSE));
+    EXPECT_FALSE(registration.IsContextMenuRegistered());
+}
+
 TEST_F(ShellRegistrationTest, AClassKeyThatCannotBeWrittenLeavesTheHandlersAlone)
 {
     CShellRegistration registration(m_registry);

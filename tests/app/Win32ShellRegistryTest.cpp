@@ -15,6 +15,8 @@
 
 #include <objbase.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace RegistrationKeys;
@@ -157,6 +159,33 @@ TEST_F(Win32ShellRegistryTest, UninstallWhileAnotherInstanceRunsShowsMessage133A
                                            L"the application and try again.");
     EXPECT_EQ(watch.GetBoxes()[0].strCaption, L"Tagwright");
     EXPECT_TRUE(watch.GetBoxes()[0].bWarningIcon);
+}
+
+TEST_F(Win32ShellRegistryTest, AMessageGoesToTheDumpFileInsteadOfABox)
+{
+    wchar_t szFolder[MAX_PATH] = {};
+    ASSERT_NE(::GetTempPathW(MAX_PATH, szFolder), 0u);
+    const std::wstring strDump = std::wstring(szFolder) + L"tagwright-message-dump.txt";
+    ::DeleteFileW(strDump.c_str());
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"TAGWRIGHT_MESSAGE_DUMP", strDump.c_str()));
+    ASSERT_EQ(::_wputenv_s(L"TAGWRIGHT_MESSAGE_DUMP", strDump.c_str()), 0);
+    Fixtures::CMessageBoxWatch watch;
+    CShellRegistration registration(m_registry, TRUE);
+    EXPECT_FALSE(registration.UnregisterContextMenuServer());
+    ::_wputenv_s(L"TAGWRIGHT_MESSAGE_DUMP", L"");
+    ::SetEnvironmentVariableW(L"TAGWRIGHT_MESSAGE_DUMP", nullptr);
+    EXPECT_TRUE(watch.GetBoxes().empty());
+
+    std::string strText;
+    if (FILE* pFile = ::_wfopen(strDump.c_str(), L"rb"))
+    {
+        char szBuffer[512] = {};
+        strText.assign(szBuffer, std::fread(szBuffer, 1, sizeof(szBuffer), pFile));
+        std::fclose(pFile);
+    }
+    ::DeleteFileW(strDump.c_str());
+    EXPECT_EQ(strText, "The application is already running. Please close the application and "
+                       "try again.\n");
 }
 
 TEST_F(Win32ShellRegistryTest, DefaultValuesAreReadWithinTheirBuffer)

@@ -133,6 +133,9 @@ private slots:
 
     void mailLinkOpensTheMailProgram()
     {
+#ifdef _WIN32
+        QSKIP("the shell would start the system's mail program");
+#endif
         CAboutDlg dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));

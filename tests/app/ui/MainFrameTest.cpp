@@ -526,6 +526,18 @@ private slots:
         CAppTestEnv env;
         CApp app;
         QVERIFY(app.InitInstance(Args({env.DataDir()})));
+#ifdef _WIN32
+        // The shell opens them, which nothing here can watch; a missing file brings the
+        // shell's reason, in the system's words.
+        const QString strDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+        QString strText;
+        CloseNextDialog(&strText);
+        app.OpenProgramFile(CString(u"NoSuchHelp.txt"));
+        const QString strHead = strDir + QStringLiteral("\\NoSuchHelp.txt\n\n");
+        QVERIFY2(strText.startsWith(strHead) && strText.size() > strHead.size() &&
+                     !strText.contains(u'%'),
+                 qPrintable(strText));
+#else
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         app.GetMainFrame()->GetAction(Cmd::ID_VERSION_HISTORY)->trigger();
@@ -540,6 +552,7 @@ private slots:
         CloseNextDialog(&strText);
         app.OpenProgramFile(CString(u"NoSuchHelp.txt"));
         QCOMPARE(strText, strDir + QStringLiteral("/NoSuchHelp.txt\n\nNo such file or directory"));
+#endif
         app.ExitInstance();
     }
 };

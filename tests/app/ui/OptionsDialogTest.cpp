@@ -3,8 +3,10 @@
 // registration run for the shell integration.
 #include "AppTestEnv.h"
 
+#include "app/AppCommandLineInfo.h"
 #include "app/AppSettings.h"
 #include "app/DesktopIntegration.h"
+#include "app/RegistrationRun.h"
 #include "app/ui/App.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/OptionsDialog.h"
@@ -519,7 +521,9 @@ private slots:
         Click(Button(*pDialog, "1063"));
         Click(Button(*pDialog, "1"));
         QCOMPARE(m_starts.arrArgs, (QList<QStringList>{{"-DisableShellIntegration"}}));
-        QCOMPARE(m_starts.arrPrograms, QStringList{QCoreApplication::applicationFilePath()});
+        // The program itself, in the system's spelling.
+        QCOMPARE(m_starts.arrPrograms,
+                 QStringList{QDir::toNativeSeparators(QCoreApplication::applicationFilePath())});
         QCOMPARE(m_settings.m_bShellIntegrationEnabled, TRUE);
         pDialog = Open(COptionsDialog::PAGE_INTEGRATION);
         QVERIFY(Button(*pDialog, "1063")->isChecked());
@@ -553,7 +557,19 @@ private slots:
     void integrationShowsWhatIsInstalledForTheUser()
     {
 #ifdef _WIN32
-        QSKIP("Linux's desktop integration");
+        // What the registry holds: the registered context menu ticks the box.
+        auto shown = [this]
+        {
+            COptionsDialog dialog(m_settings, COptionsDialog::PAGE_INTEGRATION);
+            dialog.show();
+            return QTest::qWaitForWindowExposed(&dialog) && Button(dialog, "1063")->isChecked();
+        };
+        RegistrationRun::Run(CMD_DISABLE_SHELL);
+        QVERIFY(!shown());
+        QVERIFY(RegistrationRun::Run(CMD_ENABLE_SHELL));
+        QVERIFY(shown());
+        QVERIFY(RegistrationRun::Run(CMD_DISABLE_SHELL));
+        QVERIFY(!shown());
 #else
         // A fresh profile has the setting on, but nothing is installed for the user: the box
         // is clear, and ticking it installs.
@@ -582,10 +598,12 @@ private slots:
 
     void integrationStartsARealProcess()
     {
+        // A program that ends at once; on Windows started elevated, as the page does.
 #ifdef _WIN32
-        QSKIP("Linux's desktop integration");
+        const QString strTrue = QStandardPaths::findExecutable(QStringLiteral("hostname"));
 #else
         const QString strTrue = QStandardPaths::findExecutable(QStringLiteral("true"));
+#endif
         QVERIFY(!strTrue.isEmpty());
         QVERIFY(COptionsIntegrationPage::StartDetached(
             strTrue, {QStringLiteral("-EnableShellIntegration")}));
@@ -593,7 +611,6 @@ private slots:
             m_pEnv->DataDir() + QStringLiteral("/missing-program"),
             {QStringLiteral("-DisableShellIntegration")}));
         QVERIFY(!COptionsIntegrationPage::StartDetached(QString(), {}));
-#endif
     }
 
     void modalRunAndTheOptionsCommand()

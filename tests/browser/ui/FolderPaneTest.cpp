@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -147,6 +148,7 @@ class CFolderPaneTest : public QObject
 private slots:
     void initTestCase();
     void treeHasHomeRootAndVolumes();
+    void aRootEndingInASeparatorHoldsTheFoldersBelowIt();
     void mountedVolumesAreRealFileSystemsUnderMediaAndMnt();
     void treeListsVisibleFoldersAndReadsThemAgainOnExpand();
     void startFolderIsSelectedButNotLoaded();
@@ -181,6 +183,14 @@ void CFolderPaneTest::treeHasHomeRootAndVolumes()
     QStringList arrPaths;
     for (int nRow = 0; nRow < pModel->rowCount(); ++nRow)
         arrPaths << ToQString(view.GetItemPath(pModel->index(nRow, 0)));
+#ifdef _WIN32
+    // Home, then every drive, in the system's spelling.
+    QCOMPARE(arrPaths.first(), QDir::toNativeSeparators(QDir::cleanPath(QDir::homePath())));
+    QStringList arrDrives;
+    for (const QFileInfo& drive : QDir::drives())
+        arrDrives << QDir::toNativeSeparators(drive.absoluteFilePath());
+    QCOMPARE(arrPaths.mid(1), arrDrives);
+#else
     QVERIFY(arrPaths.contains(QStringLiteral("/")));
     if (QDir::cleanPath(QDir::homePath()) != u"/")
         QCOMPARE(arrPaths.first(), QDir::cleanPath(QDir::homePath()));
@@ -188,10 +198,26 @@ void CFolderPaneTest::treeHasHomeRootAndVolumes()
     for (const QString& strPath : arrPaths.mid(2))
         QVERIFY(strPath.startsWith(u"/media") || strPath.startsWith(u"/mnt") ||
                 strPath.startsWith(u"/run/media/"));
+#endif
+}
+
+void CFolderPaneTest::aRootEndingInASeparatorHoldsTheFoldersBelowIt()
+{
+    // As a drive's root ("C:/") does.
+    Fixtures::CTempDir dir;
+    std::filesystem::create_directories(dir.PathOf("Music/Rock"));
+    const QString strRoot = QDir::fromNativeSeparators(ToQString(dir.StrPath())) + u'/';
+    CFolderView view({{tagFOLDERROOT::ROOT_VOLUME, QStringLiteral("Drive"), strRoot}}, nullptr);
+    QVERIFY(view.SelectPath(dir.StrPathOf("Music/Rock")));
+    QCOMPARE(ToQString(view.GetSelectedPath()), ToQString(dir.StrPathOf("Music/Rock")));
+    QVERIFY(view.isExpanded(view.model()->index(0, 0)));
 }
 
 void CFolderPaneTest::mountedVolumesAreRealFileSystemsUnderMediaAndMnt()
 {
+#ifdef _WIN32
+    QSKIP("Linux's mounts table");
+#endif
     const QString strMounts = QStringLiteral("/dev/sda2 / ext4 rw,relatime 0 0\n"
                                              "proc /proc proc rw 0 0\n"
                                              "/dev/sdb1 /media/ann/USB\\040Stick vfat rw 0 0\n"
