@@ -274,32 +274,42 @@ class WineSession(Session):
         window.since = since
         return window
 
-    def controls(self, window, timeout=harness.TIMEOUT):
+    def _newest_dump(self, window):
+        """The lines of the newest geometry dump of the window's title written since it was
+        awaited, or None."""
         since = getattr(window, "since", 0)
+        newest = None
+        for name in os.listdir(self.geometry):
+            path = os.path.join(self.geometry, name)
+            if not name.endswith(".txt"):
+                continue
+            mtime = os.path.getmtime(path)
+            if mtime < since or (newest and mtime <= newest[0]):
+                continue
+            with open(path, encoding="utf-8") as f:
+                lines = f.read().splitlines()
+            if lines and lines[0].split("\t")[1:2] == [window.title]:
+                newest = (mtime, lines)
+        return newest[1] if newest else None
 
+    def controls(self, window, timeout=harness.TIMEOUT):
         def read():
-            newest = None
-            for name in os.listdir(self.geometry):
-                path = os.path.join(self.geometry, name)
-                if not name.endswith(".txt"):
-                    continue
-                mtime = os.path.getmtime(path)
-                if mtime < since or (newest and mtime <= newest[0]):
-                    continue
-                with open(path, encoding="utf-8") as f:
-                    lines = f.read().splitlines()
-                if lines and lines[0].split("\t")[1:2] == [window.title]:
-                    newest = (mtime, lines)
-            if not newest:
+            lines = self._newest_dump(window)
+            if not lines:
                 return None
             result = {}
-            for line in newest[1][1:]:
+            for line in lines[1:]:
                 name, cls, x, y, w, h, enabled = line.split("\t")
                 result[name] = harness.Control(name, cls, int(x), int(y), int(w), int(h),
                                                enabled == "1")
             return result
 
         return wait_for(read, f"the layout of {window}", timeout)
+
+    def layout_size(self, window):
+        """The window's width and height as the program last laid it out (None before)."""
+        lines = self._newest_dump(window)
+        return tuple(int(n) for n in lines[0].split("\t")[2:4]) if lines else None
 
     def wait_menu(self, since, timeout=harness.TIMEOUT):
         raise E2eError("menus are opened by keys here")
