@@ -73,6 +73,13 @@ def _copy_prefix(target):
         if name.endswith(".reg"):
             os.remove(os.path.join(target, name))
             shutil.copy2(os.path.join(BASE_PREFIX, name), os.path.join(target, name))
+    # Files Windows programs may rewrite in place (win.ini and the like).
+    windows = os.path.join(target, "drive_c", "windows")
+    for name in os.listdir(windows):
+        path = os.path.join(windows, name)
+        if os.path.isfile(path) and not os.path.islink(path):
+            os.remove(path)
+            shutil.copy2(os.path.join(BASE_PREFIX, "drive_c", "windows", name), path)
     users = os.path.join(target, "drive_c", "users")
     shutil.rmtree(users)
     shutil.copytree(os.path.join(BASE_PREFIX, "drive_c", "users"), users, symlinks=True)
@@ -244,8 +251,11 @@ class WineSession(Session):
     def wait_wine_idle(self, timeout=harness.TIMEOUT):
         """Waits until every Windows process of the prefix has ended and the Wine server has
         written the registry and stopped."""
-        subprocess.run([WINESERVER, "-w"], env=self._env(), timeout=timeout,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            subprocess.run([WINESERVER, "-w"], env=self._env(), timeout=timeout,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            raise E2eError(f"Wine still busy after {timeout:.0f} s: a program did not end")
 
     def registry(self):
         """HKEY_CURRENT_USER as the prefix stores it, once Wine is idle."""
