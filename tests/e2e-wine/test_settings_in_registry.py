@@ -25,9 +25,11 @@ def choose_version_2_4(s, main):
     s.activate(options)
     s.key("ctrl+Tab")
     wait_for(lambda: "1042" in s.controls(options), "the Tags page")
-    # The list opens on the current entry, Version 2.3; the next one is Version 2.4.
-    s.click(options, "1042")
-    s.key("Down", "Return")
+    # The wheel turned down once over the list, from Version 2.3 to the next entry, Version 2.4:
+    # a click would open the list in a pop-up of its own, whose keys would race its showing.
+    version = s.control(options, "1042")
+    s.xdotool("mousemove", "--window", options.id, version.x + version.w // 2,
+              version.y + version.h // 2, "click", "5")
     s.click(options, "1")
     s.wait_closed(options)
 
