@@ -73,6 +73,7 @@ def _copy_prefix(target):
         if name.endswith(".reg"):
             os.remove(os.path.join(target, name))
             shutil.copy2(os.path.join(BASE_PREFIX, name), os.path.join(target, name))
+    _drop_program_keys(os.path.join(target, "user.reg"))
     # Files Windows programs may rewrite in place (win.ini and the like).
     windows = os.path.join(target, "drive_c", "windows")
     for name in os.listdir(windows):
@@ -83,6 +84,16 @@ def _copy_prefix(target):
     users = os.path.join(target, "drive_c", "users")
     shutil.rmtree(users)
     shutil.copytree(os.path.join(BASE_PREFIX, "drive_c", "users"), users, symlinks=True)
+
+
+def _drop_program_keys(path):
+    """Removes the program's own keys from a Wine registry file: every test starts from a user
+    who never ran it, whatever runs of the tree's prefix left."""
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        blocks = f.read().split("\n\n")
+    kept = [b for b in blocks if not b.lower().startswith("[software\\\\corvell")]
+    with open(path, "w", encoding="utf-8", errors="surrogateescape") as f:
+        f.write("\n\n".join(kept))
 
 
 # --- The registry file ---
