@@ -13,6 +13,8 @@ manager, keys, clicks, the geometry dump, the MP3 writers and readers) with what
   dump of that title written after the input that opened the window.
 - the registry as Wine stores it: s.registry() reads the prefix's user.reg once the Wine server
   has written it, giving {key: {value name: (type, value)}}.
+- at a failure, besides the Linux harness's report, a picture of each window
+  (failure-<X id>.png in the work folder).
 
     with WineSession("edit") as s:
         files = s.make_files("music", [dict(title="A")])
@@ -229,6 +231,21 @@ class WineSession(Session):
         subprocess.run([WINESERVER, "-k"], env=self._env(), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60)
         super()._stop_all()
+
+    def _report_failure(self):
+        super()._report_failure()
+        # A picture of the whole screen shows Wine's dialogs black: each window on its own too.
+        if not self.display:
+            return
+        out = self._run(["xdotool", "search", "--onlyvisible", "--name", "."], check=False)
+        for wid in out.split():
+            xwd = self.path(f"failure-{wid}.xwd")
+            try:
+                self._run(["xwd", "-id", wid, "-silent", "-out", xwd], timeout=20)
+                if harness.xwd_to_png(xwd, self.path(f"failure-{wid}.png")):
+                    os.remove(xwd)
+            except Exception as error:  # the report must not hide the failure itself
+                print(f"No picture of window {wid}: {error}", file=sys.stderr)
 
     # --- Programs ---
 
