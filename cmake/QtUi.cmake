@@ -40,14 +40,15 @@ function(tw_add_qt_tests folder)
         add_executable(${test} ${source} ${helpers})
         set_target_properties(${test} PROPERTIES AUTOMOC ON)
         target_link_libraries(${test} PRIVATE ${ARGN} fixtures Qt6::Test Qt6::Widgets)
-        add_test(NAME ${test} COMMAND ${test})
         if(WIN32)
+            add_test(NAME ${test} COMMAND ${CMAKE_BINARY_DIR}/wine-qt-test.sh $<TARGET_FILE:${test}>)
             # Under Wine, beside the Qt libraries; the test code itself compiles faster unoptimised.
             target_compile_options(${test} PRIVATE -O0)
             add_dependencies(${test} qt_runtime)
             set_tests_properties(${test} PROPERTIES TIMEOUT 600 LABELS window
-                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=90000")
         else()
+            add_test(NAME ${test} COMMAND ${test})
             set_tests_properties(${test} PROPERTIES TIMEOUT 300
                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime")
         endif()

@@ -82,6 +82,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine
                      WORLD_READ WORLD_EXECUTE
     @ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-qt-test.sh.in ${CMAKE_BINARY_DIR}/wine-qt-test.sh
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                     WORLD_READ WORLD_EXECUTE
+    @ONLY)
 
 # tw_add_wine_test(target): the whole program as one test, run through Wine.
 function(tw_add_wine_test target)
