@@ -486,14 +486,25 @@ TEST(MenuhookRegistryTest, CoCreateInstanceFindsTheRegisteredLibrary)
     Fixtures::CTempDir dir;
     const std::wstring strA = Wide(dir.StrPathOf("a.mp3"));
     const std::wstring strB = Wide(dir.StrPathOf("b.mp3"));
+    // The registered library is pointed at a copy with the stand-in beside it: the build's own
+    // folder holds the real program, which the command would start.
+    const std::wstring strFolder = Wide(dir.StrPath());
+    {
+        const CMenuhookLibrary copy(strFolder, true);
+        ASSERT_TRUE(copy.IsLoaded());
+    }
+    const CString strServerKey =
+        CString(u"CLSID\\") + ShellIntegration::CLASS_ID + u"\\InprocServer32";
+    ASSERT_EQ(registry.SetClassesRootValue(strServerKey, nullptr,
+                                           dir.StrPathOf("Menuhook.dll").GetString()),
+              S_OK);
     {
         IContextMenu* pMenu = nullptr;
         ASSERT_EQ(::CoCreateInstance(CLSID_FileContextMenuExt, nullptr, CLSCTX_INPROC_SERVER,
                                      IID_IContextMenu, reinterpret_cast<void**>(&pMenu)),
                   S_OK);
-        // The library registered is the build's own, beside this program.
-        const HMODULE hLoaded =
-            ::GetModuleHandleW((CMenuhookLibrary::GetBuildFolder() + L"\\Menuhook.dll").c_str());
+        // The library registered is the one the class names.
+        const HMODULE hLoaded = ::GetModuleHandleW((strFolder + L"\\Menuhook.dll").c_str());
         EXPECT_NE(hLoaded, nullptr);
         IShellExtInit* pInit = nullptr;
         ASSERT_EQ(pMenu->QueryInterface(IID_IShellExtInit, reinterpret_cast<void**>(&pInit)), S_OK);
