@@ -1,14 +1,16 @@
 # The commands: `make run` builds and starts Tagwright, `make test` builds every configuration
 # the tests run in and runs all suites, `make bench` builds and runs the benchmarks,
-# `make package` makes the Debian package and `make screenshots` redoes the README's pictures.
+# `make package` makes the Debian package, `make package-windows` the Windows zip and
+# `make screenshots` redoes the README's pictures.
 
 JOBS      ?= $(shell nproc)
+VERSION   := $(shell awk '/^project/ {print $$3; exit}' CMakeLists.txt)
 BUILD     := build
 CONFIGS   := release debug asan
 CMAKE_GEN := -G Ninja
 
 .PHONY: all run test bench deps configure build test-release test-debug test-asan clean format
-.PHONY: fuzz fuzz-build test-fuzz test-windows package test-package screenshots
+.PHONY: fuzz fuzz-build test-fuzz test-windows package package-windows test-package screenshots
 
 all: build
 
@@ -68,9 +70,10 @@ screenshots: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target Tagwright samplegen
 	scripts/screenshots.sh $(BUILD)/bin docs
 
-# The Windows build under build/win: the core, its suites and Menuhook.dll, cross-compiled with
-# mingw-w64 and run under Wine (a prefix inside the tree), in a virtual display for the message
-# boxes.
+# The Windows build under build/win: Tagwright.exe with its Qt (TW_QT_WINDOWS, else the archive in
+# ../shared/qt6-mingw unpacked into the tree, else built from Debian's sources), Menuhook.dll and
+# every suite, cross-compiled with mingw-w64 and run under Wine (a prefix inside the tree) on a
+# virtual display. Then the zip of `make package-windows`, unpacked and started.
 $(BUILD)/win/build.ninja: CMakeLists.txt | deps
 	cmake $(CMAKE_GEN) -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DTW_WERROR=ON
@@ -78,6 +81,13 @@ $(BUILD)/win/build.ninja: CMakeLists.txt | deps
 test-windows: $(BUILD)/win/build.ninja
 	cmake --build $(BUILD)/win -j $(JOBS)
 	cd $(BUILD)/win && xvfb-run -a -n 73 ctest -j $(JOBS) --output-on-failure
+	$(MAKE) package-windows
+	scripts/check-package-windows.sh $(BUILD)/package/Tagwright-$(VERSION)-win64.zip $(BUILD)/win
+
+# build/package/Tagwright-<version>-win64.zip: a folder that runs as it is.
+package-windows: deps $(BUILD)/win/build.ninja
+	cmake --build $(BUILD)/win -j $(JOBS) --target Tagwright Menuhook
+	scripts/package-windows.sh $(BUILD)/win $(BUILD)/package $(VERSION)
 
 # The fuzz targets: a clang tree of their own under build/fuzz. `make fuzz` runs every target for
 # FUZZ_SECONDS in all and keeps what they find in build/fuzz/corpus; `make test` runs each briefly.

@@ -82,6 +82,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine
                      WORLD_READ WORLD_EXECUTE
     @ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+# For the scripts that run programs of this tree outside ctest.
+file(WRITE ${CMAKE_BINARY_DIR}/wine-env.sh
+    "TW_WINE='${TW_WINE}'\nTW_WINESERVER='${TW_WINESERVER}'\nTW_WINEPREFIX='${TW_WINEPREFIX}'\n")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-qt-test.sh.in ${CMAKE_BINARY_DIR}/wine-qt-test.sh
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                      WORLD_READ WORLD_EXECUTE

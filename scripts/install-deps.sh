@@ -15,9 +15,10 @@ packages=(
     # The benchmarks' reference, TagLib, which the release tree builds them against; it is
     # linked into the benchmarks alone, never into the program.
     libtag1-dev pkg-config
-    # The Windows build: the mingw-w64 cross compiler, GoogleTest sources to build with it, and
-    # Wine to run its tests.
-    g++-mingw-w64-x86-64-posix googletest wine64
+    # The Windows build: the mingw-w64 cross compiler and its resource compiler, GoogleTest
+    # sources to build with it, the Qt archive's unpacker, Wine to run the tests, and the zip of
+    # the Windows package.
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest xz-utils wine64 zip unzip
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-dev
     # The package: the icon's bitmaps rendered from its drawing, the Debian package with its
