@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -325,7 +326,8 @@ void CPictureFrameDialog::OnExtractCover()
         return;
     }
     int nFilter = 0;
-    const QString strChosen = GetSavePath(filter, nFilter);
+    // File dialogs give "/" on every system; the user reads the system's own spelling.
+    const QString strChosen = QDir::toNativeSeparators(GetSavePath(filter, nFilter));
     UpdateCoverButtons();
     if (strChosen.isEmpty())
         return;
@@ -354,6 +356,8 @@ void CPictureFrameDialog::OnCopyCover()
     if (image.isNull())
         return;
     QGuiApplication::clipboard()->setImage(FlattenOnWhite(image));
+    // Paste at once: some systems tell of a clipboard change late, or not to its owner.
+    UpdateCoverButtons();
 }
 
 void CPictureFrameDialog::OnPasteCover()
@@ -391,7 +395,8 @@ BOOL CPictureFrameDialog::LoadPicture(const QByteArray& bytes, QByteArray* pForm
 
 BOOL CPictureFrameDialog::LoadPictureFile(const QString& strPath)
 {
-    const CString strFile = ToCString(strPath);
+    // Chosen or dropped paths come with "/"; messages show the system's spelling.
+    const CString strFile = ToCString(QDir::toNativeSeparators(strPath));
     QByteArray bytes;
     try
     {

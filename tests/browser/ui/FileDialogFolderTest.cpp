@@ -2,6 +2,7 @@
 // folder; and the playlist dialog keeps the folder of the file chosen in it.
 #include "UiFiles.h"
 
+#include "base/UserFolders.h"
 #include "browser/ui/FileDialogFolder.h"
 #include "browser/ui/PlaylistFileDialog.h"
 #include "browser/ui/QtString.h"
@@ -34,17 +35,17 @@ private slots:
         CString strLast;
         const CFileDialogFolder folder([&] { return strLast; },
                                        [&](const CString& str) { strLast = str; });
-        QCOMPARE(folder.GetStartFolder(), Path("home/Music"));
-        QCOMPARE(CFileDialogFolder().GetStartFolder(), Path("home/Music"));
+        QCOMPARE(folder.GetStartFolder(), MusicFolder());
+        QCOMPARE(CFileDialogFolder().GetStartFolder(), MusicFolder());
         strLast = ToCString(Path("lists"));
         QCOMPARE(folder.GetStartFolder(), Path("lists"));
         // A folder that has gone, or a relative one, is no place to start.
         strLast = ToCString(Path("gone"));
-        QCOMPARE(folder.GetStartFolder(), Path("home/Music"));
+        QCOMPARE(folder.GetStartFolder(), MusicFolder());
         strLast = u"lists";
-        QCOMPARE(folder.GetStartFolder(), Path("home/Music"));
+        QCOMPARE(folder.GetStartFolder(), MusicFolder());
         folder.Remember(Path("lists/a.m3u"));
-        QCOMPARE(ToQString(strLast), Path("lists"));
+        QCOMPARE(ToQString(strLast), QDir::toNativeSeparators(Path("lists")));
     }
 
     void thePlaylistDialogOpensThereAndKeepsTheChosenFolder()
@@ -53,7 +54,7 @@ private slots:
         CPlaylistFileDialog dialog(FALSE);
         dialog.SetFolder(
             CFileDialogFolder([&] { return strLast; }, [&](const CString& str) { strLast = str; }));
-        QCOMPARE(dialog.directory().absolutePath(), Path("home/Music"));
+        QCOMPARE(dialog.directory().absolutePath(), QDir::fromNativeSeparators(MusicFolder()));
         QTimer::singleShot(0, &dialog,
                            [&]
                            {
@@ -64,7 +65,7 @@ private slots:
                                QTest::keyClick(pName, Qt::Key_Return);
                            });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QCOMPARE(ToQString(strLast), Path("lists"));
+        QCOMPARE(ToQString(strLast), QDir::toNativeSeparators(Path("lists")));
 
         CPlaylistFileDialog again(FALSE);
         again.SetFolder(CFileDialogFolder([&] { return strLast; }, {}));
@@ -72,6 +73,17 @@ private slots:
     }
 
 private:
+    // The user's music folder as the program looks it up: on Linux the one under $HOME set
+    // above; on Windows the shell's, which no environment variable moves.
+    QString MusicFolder() const
+    {
+#ifdef _WIN32
+        return ToQString(UserFolders::GetMusicFolder());
+#else
+        return Path("home/Music");
+#endif
+    }
+
     QString Path(const char* szRelative) const
     {
         return QDir::cleanPath(QString::fromStdString(m_dir.PathOf(szRelative).string()));

@@ -44,6 +44,17 @@ int ColumnOf(const CFileView& view, int nTableIndex)
     return -1;
 }
 
+// The names as the folder lists them: where the file system ignores case, exists() cannot tell
+// "b.mp3" from "B.mp3".
+QStringList ListedNames(const std::filesystem::path& folder)
+{
+    QStringList arr;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        arr.append(QString::fromStdU16String(entry.path().filename().u16string()));
+    arr.sort();
+    return arr;
+}
+
 QStringList ColumnTexts(const CFileView& view, int nTableIndex)
 {
     QStringList arr;
@@ -724,8 +735,9 @@ private slots:
         QTest::keyClicks(pEdit, QStringLiteral("B"));
         QTest::keyClick(pEdit, Qt::Key_Return);
         QTRY_COMPARE(m_pView->model()->index(1, 0).data().toString(), QStringLiteral("B.mp3"));
-        QVERIFY(std::filesystem::exists(m_pDir->PathOf("B.mp3")));
-        QVERIFY(!std::filesystem::exists(m_pDir->PathOf("b.mp3")));
+        const QStringList arrNames = ListedNames(m_pDir->PathOf(""));
+        QVERIFY(arrNames.contains(QStringLiteral("B.mp3")));
+        QVERIFY(!arrNames.contains(QStringLiteral("b.mp3")));
     }
 
     void renameRefusedWhenTheTargetExists()

@@ -3,6 +3,7 @@
 #include "UiFiles.h"
 
 #include "app/BusyState.h"
+#include "base/FileException.h"
 #include "base/ProfileStore.h"
 #include "browser/FileAssocData.h"
 #include "browser/ui/DiagnosticDialog.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QMessageBox>
@@ -27,7 +29,6 @@
 #include <QTreeWidget>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -87,9 +88,10 @@ private:
     // What the last load's diagnostics dialog showed.
     QStringList m_arrDiagnostics;
 
+    // Spelt as the program gives paths: with the system's separators.
     QString PathOf(const std::string& strName) const
     {
-        return QString::fromStdString(m_pDir->PathOf(strName).string());
+        return QDir::toNativeSeparators(QString::fromStdString(m_pDir->PathOf(strName).string()));
     }
 
     void MakeDir(const std::string& strName)
@@ -373,7 +375,7 @@ private slots:
         // Only the missing file is reported, with the path it was looked for at.
         QCOMPARE(m_arrDiagnostics,
                  QStringList{ToQString(Res::FormatResourceString(
-                     Res::IDS_FAILED_READING_FILE, m_pDir->StrPathOf("lists/gone.mp3")))});
+                     Res::IDS_FAILED_READING_FILE, ToCString(PathOf("lists/gone.mp3"))))});
     }
 
     void invalidPlaylistsAddNothing()
@@ -438,7 +440,8 @@ private slots:
         seen = Create(PathOf("sel"));
         QVERIFY(!seen.bAllFiles && seen.bSelectedFiles);
         QCOMPARE(ReadAll(PathOf("sel.m3u")),
-                 QByteArray("#EXTM3U\r\nmusic/b.mp3\r\nmusic/c.mp3\r\n"));
+                 "#EXTM3U\r\n" + QDir::toNativeSeparators("music/b.mp3").toUtf8() + "\r\n" +
+                     QDir::toNativeSeparators("music/c.mp3").toUtf8() + "\r\n");
 
         // "All files" picked although items are selected; a sibling folder gets full paths.
         MakeDir("other");
@@ -568,15 +571,26 @@ private slots:
                     pBox->accept();
                 }
             });
-        // A folder that is not there, and a name that is a folder: string 145, then the cause.
-        for (const auto& [strPath, nError] :
-             {std::pair(PathOf("missing/list.m3u"), ENOENT), std::pair(PathOf("music"), EISDIR)})
+        // A folder that is not there, and a name that is a folder: string 145, then the cause
+        // in the system's words.
+#ifdef _WIN32
+        const LONG lNoFolder = 3; // ERROR_PATH_NOT_FOUND
+        const LONG lIsFolder = 5; // ERROR_ACCESS_DENIED
+#else
+        const LONG lNoFolder = ENOENT;
+        const LONG lIsFolder = EISDIR;
+#endif
+        for (const auto& [strPath, lError] : {std::pair(PathOf("missing/list.m3u"), lNoFolder),
+                                              std::pair(PathOf("music"), lIsFolder)})
         {
             strText.clear();
             QCOMPARE(m_pView->CreatePlaylist(ToCString(strPath), TRUE), FALSE);
-            QCOMPARE(strText, QStringLiteral("Failed to writing file at '%1'. Close the file "
-                                             "that's open in another program.\n%2")
-                                  .arg(strPath, QString::fromUtf8(std::strerror(nError))));
+            QCOMPARE(
+                strText,
+                QStringLiteral("Failed to writing file at '%1'. Close the file "
+                               "that's open in another program.\n%2")
+                    .arg(strPath, ToQString(CFileException(CFileException::genericException, lError)
+                                                .GetErrorMessage())));
             QCOMPARE(icon, QMessageBox::Critical);
         }
         QVERIFY(!QFile::exists(PathOf("missing")));
@@ -584,6 +598,9 @@ private slots:
 
     void aNameWithALineBreakIsListedNotLeftOutSilently()
     {
+#ifdef _WIN32
+        QSKIP("Windows file names cannot hold line breaks.");
+#endif
         FillMusic();
         MakeMp3("music/two\nlines.mp3");
         QVERIFY(m_pView->AddFile(m_pDir->StrPathOf("music/two\nlines.mp3")));

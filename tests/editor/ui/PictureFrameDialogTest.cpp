@@ -2,6 +2,7 @@
 // from a file, the clipboard or a drop, saving it in a chosen format, and what OK and Cancel
 // leave in the frame.
 #include "editor/ui/PictureFrameDialog.h"
+#include "base/FileException.h"
 #include "browser/ui/FileDialogFolder.h"
 #include "browser/ui/QtString.h"
 #include "editor/ui/PicturePreview.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -25,6 +27,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -166,9 +169,20 @@ class PictureFrameDialogTest : public QObject
 {
     Q_OBJECT
 
+    // The system's code for a file that is not there.
+    static LONG MissingFileError()
+    {
+#ifdef _WIN32
+        return 2; // ERROR_FILE_NOT_FOUND
+#else
+        return ENOENT;
+#endif
+    }
+
+    // Spelt as the program shows paths: with the system's separators.
     QString PathOf(const std::string& strName) const
     {
-        return QString::fromStdString(m_pDir->PathOf(strName).string());
+        return QDir::toNativeSeparators(QString::fromStdString(m_pDir->PathOf(strName).string()));
     }
 
     // A red image file of the size in the format.
@@ -199,7 +213,10 @@ private slots:
         QGuiApplication::clipboard()->clear();
     }
 
-    void cleanup() { m_pDir.reset(); }
+    void cleanup()
+    {
+        m_pDir.reset();
+    }
 
     void newFrameOpensWithoutPicture()
     {
@@ -330,7 +347,8 @@ private slots:
             QVERIFY(!QFile::exists(PathOf("named.jpg.png")));
 
             dialog.m_strSaveFormat = QStringLiteral("JPEG");
-            dialog.m_strSavePath = PathOf("missing/cover.jpg");
+            // As a file dialog gives it: with "/" on every system.
+            dialog.m_strSavePath = QDir::fromNativeSeparators(PathOf("missing/cover.jpg"));
             dialog.Click("1017");
         };
         dialog.Run(frame, Extract);
@@ -459,7 +477,9 @@ private slots:
         };
         QVERIFY(dialog.Run(frame, Select));
         const QString strMissing =
-            QStringLiteral("Load image failed.\n'%1'").arg(QString::fromUtf8(::strerror(ENOENT)));
+            QStringLiteral("Load image failed.\n'%1'")
+                .arg(ToQString(CFileException(CFileException::genericException, MissingFileError())
+                                   .GetErrorMessage()));
         QCOMPARE(boxes.m_arrTexts, QStringList({LoadFailed, strMissing}));
         QCOMPARE(boxes.m_arrIcons,
                  QList<QMessageBox::Icon>({QMessageBox::Critical, QMessageBox::Warning}));
@@ -514,6 +534,8 @@ private slots:
         CString strLast = ToCString(PathOf("covers"));
         CString strKept;
         CPictureFrame frame;
+        // Qt's own file dialog, which can be driven on every system (Windows would show its own).
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         CPictureFrameDialog dialog;
         dialog.SetCoverFolder(
             CFileDialogFolder([&] { return strLast; }, [&](const CString& str) { strKept = str; }));
@@ -532,6 +554,7 @@ private slots:
                             return;
                         strShown = pFiles->directory().absolutePath();
                         auto* pName = pFiles->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        QVERIFY(pName);
                         pName->setText(strImage);
                         QTest::keyClick(pName, Qt::Key_Return);
                     });
@@ -541,7 +564,7 @@ private slots:
                                   Qt::LeftButton);
             });
         QVERIFY(dialog.EditFrame(&frame));
-        QCOMPARE(strShown, PathOf("covers"));
+        QCOMPARE(strShown, QDir::fromNativeSeparators(PathOf("covers")));
         QCOMPARE(ToQString(strKept), PathOf("covers"));
         QVERIFY(frame.GetDataSize() > 0);
     }

@@ -1,13 +1,13 @@
 // The "Tags" dialog for one file, driven as a person would: fields, the frame list, the menus,
 // the keyboard, and what OK writes to the file on disk.
 #include "editor/ui/SingleTagEditDialog.h"
+#include "base/Path.h"
 #include "browser/ui/NotifyVSListBox.h"
 #include "browser/ui/QtString.h"
 #include "editor/ui/BalloonTip.h"
-#include "base/Path.h"
-#include "fixtures/ReadLock.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/Mp3Builder.h"
+#include "fixtures/ReadLock.h"
 #include "fixtures/TempDir.h"
 #include "res/StringTable.h"
 #include "tags/file/MpegFile.h"
@@ -33,6 +33,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -175,7 +176,10 @@ private slots:
     void showsTheFieldsAndTheFramesByGroupAndCancelWritesNothing()
     {
         const Bytes before = ReadFileBytes(m_pDir->PathOf("song.mp3"));
-        CSingleTagEditDialog dialog;
+        // The dialog holds its file for itself until it is destroyed (on Windows no other
+        // program may even read it meanwhile): the bytes are read once it is gone.
+        auto pDialog = std::make_unique<CSingleTagEditDialog>();
+        CSingleTagEditDialog& dialog = *pDialog;
         dialog.SetFilePath(m_strPath);
         dialog.SetTagOptions([] { return Options(); });
         const int nResult = Run(
@@ -202,6 +206,7 @@ private slots:
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             });
         QCOMPARE(nResult, int(QDialog::Rejected));
+        pDialog.reset();
         QCOMPARE(ReadFileBytes(m_pDir->PathOf("song.mp3")), before);
     }
 
@@ -478,6 +483,10 @@ private slots:
 
     void aWriteOfAnotherProgramMeanwhileIsNotWrittenOver()
     {
+#ifdef _WIN32
+        QSKIP("On Windows the open dialog holds its file for itself: no other program can write "
+              "it meanwhile.");
+#endif
         // What another tagger, one that does not lock, makes of the file: an album and a
         // composer more.
         const std::filesystem::path theirs = m_pDir->PathOf("theirs.mp3");

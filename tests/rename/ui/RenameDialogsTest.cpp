@@ -2,6 +2,7 @@
 // and limits, the counter fields, the presets, the confirmation with its marks and alterations,
 // and the command's run with its counters, failures and Esc.
 #include "app/BusyState.h"
+#include "base/Path.h"
 #include "browser/FileAssocData.h"
 #include "browser/FileMove.h"
 #include "browser/ui/DiagnosticDialog.h"
@@ -566,10 +567,16 @@ private slots:
         QVERIFY(fs::exists(dir.PathOf("A/3.mp3")));
         QCOMPARE(records[0]->m_strFileName, CString(u"000 x.mp3"));
         QCOMPARE(records[2]->m_strFileName, CString(u"3.mp3"));
+        // The system's own code for a name already taken.
+#ifdef _WIN32
+        const LONG lTaken = 183; // ERROR_ALREADY_EXISTS
+#else
+        const LONG lTaken = EEXIST;
+#endif
         const CString strExpected =
             Res::FormatResourceString(Res::IDS_RENAME_FAILED, records[2]->GetFullPath(),
-                                      records[2]->m_strFolder + u"/001 z.mp3") +
-            u" " + GetOsErrorText(EEXIST);
+                                      records[2]->m_strFolder + Path::chSeparator + u"001 z.mp3") +
+            u" " + GetOsErrorText(lTaken);
         QCOMPARE(arrDiagnostics, QStringList{ToQString(strExpected)});
     }
 
