@@ -1,5 +1,6 @@
 #include "AppTestEnv.h"
 
+#include "app/ui/SingleInstance.h"
 #include "fixtures/Mp3Builder.h"
 
 #include <QDir>
@@ -33,7 +34,30 @@ void RemoveProgramKey()
 {
     ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Corvell\\Tagwright");
 }
+
+// This process's hidden window of the main instance: tests running beside it in the same Wine
+// session or desktop have their own.
+HWND FindOwnInstanceWindow()
+{
+    const auto* szClass = reinterpret_cast<const wchar_t*>(CSingleInstance::WINDOW_CLASS);
+    HWND hWnd = nullptr;
+    while ((hWnd = ::FindWindowExW(nullptr, hWnd, szClass, nullptr)) != nullptr)
+    {
+        DWORD nProcess = 0;
+        ::GetWindowThreadProcessId(hWnd, &nProcess);
+        if (nProcess == ::GetCurrentProcessId())
+            return hWnd;
+    }
+    return nullptr;
+}
 #endif
+
+// A folder of the test's temporary folder.
+QString FolderOf(const Fixtures::CTempDir& dir, const char* szName)
+{
+    return QDir::toNativeSeparators(QString::fromStdString(dir.GetPath().string()) +
+                                    QLatin1Char('/') + QLatin1String(szName));
+}
 
 } // namespace
 
@@ -81,12 +105,12 @@ std::unique_ptr<IProfileStore> CAppTestEnv::OpenProgramStore()
 
 QString CAppTestEnv::ConfigHome() const
 {
-    return QString::fromStdString(m_pDir->GetPath().string()) + QStringLiteral("/config");
+    return FolderOf(*m_pDir, "config");
 }
 
 QString CAppTestEnv::RuntimeDir() const
 {
-    return QString::fromStdString(m_pDir->GetPath().string()) + QStringLiteral("/runtime");
+    return FolderOf(*m_pDir, "runtime");
 }
 
 bool CAppTestEnv::HasProgramSettings() const
@@ -110,17 +134,22 @@ QString CAppTestEnv::SettingsFile() const
 
 QString CAppTestEnv::DataHome() const
 {
-    return QString::fromStdString(m_pDir->GetPath().string()) + QStringLiteral("/share");
+    return FolderOf(*m_pDir, "share");
 }
 
 QString CAppTestEnv::DataDir() const
 {
-    return QString::fromStdString(m_pDir->GetPath().string()) + QStringLiteral("/data");
+    return FolderOf(*m_pDir, "data");
+}
+
+QString CAppTestEnv::PathOf(const QString& strRelativePath) const
+{
+    return QDir::toNativeSeparators(DataDir() + QLatin1Char('/') + strRelativePath);
 }
 
 QString CAppTestEnv::MakeMp3(const QString& strRelativePath) const
 {
-    const QString strPath = DataDir() + QLatin1Char('/') + strRelativePath;
+    const QString strPath = PathOf(strRelativePath);
     QDir().mkpath(QFileInfo(strPath).absolutePath());
     Fixtures::CMp3Builder builder;
     builder.AddFrames(Fixtures::CMp3Builder::FrameSpec(), 4);
@@ -135,7 +164,7 @@ QString CAppTestEnv::MakeFolder(const QString& strName, int nCount) const
 {
     for (int i = 0; i < nCount; ++i)
         MakeMp3(strName + QStringLiteral("/track%1.mp3").arg(i, 3, 10, QLatin1Char('0')));
-    return DataDir() + QLatin1Char('/') + strName;
+    return PathOf(strName);
 }
 
 CStringArray Args(const QStringList& args)
@@ -146,3 +175,36 @@ CStringArray Args(const QStringList& args)
             CString(reinterpret_cast<const char16_t*>(strArg.utf16()), int(strArg.size())));
     return result;
 }
+
+#ifdef _WIN32
+bool CHandOverRequest::Send()
+{
+    const HWND hWnd = FindOwnInstanceWindow();
+    if (!hWnd)
+        return false;
+    m_bAnswered = ::SendMessageW(hWnd, ::RegisterWindowMessageW(L"FileOpen"), 0, 0) != 0;
+    return true;
+}
+
+bool CHandOverRequest::IsAnswered()
+{
+    return m_bAnswered;
+}
+#else
+bool CHandOverRequest::Send()
+{
+    m_client.connectToServer(CSingleInstance::GetServerPath());
+    if (!m_client.waitForConnected(5000))
+        return false;
+    m_client.write(CSingleInstance::MSG_FILE_OPEN);
+    m_client.write("\n");
+    return m_client.waitForBytesWritten(5000);
+}
+
+bool CHandOverRequest::IsAnswered()
+{
+    if (m_answer.isEmpty() && m_client.canReadLine())
+        m_answer = m_client.readLine();
+    return m_answer == "Done\n";
+}
+#endif

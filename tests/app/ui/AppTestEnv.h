@@ -7,6 +7,7 @@
 #include "base/String.h"
 #include "fixtures/TempDir.h"
 
+#include <QLocalSocket>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ public:
     CAppTestEnv(const CAppTestEnv&) = delete;
     CAppTestEnv& operator=(const CAppTestEnv&) = delete;
 
+    // The folders are spelt as the system spells paths (QDir::toNativeSeparators), as the
+    // program shows and returns them.
     QString ConfigHome() const;
     QString RuntimeDir() const;
     // XDG_DATA_HOME, where the desktop integration goes.
@@ -32,8 +35,11 @@ public:
     QString SettingsFile() const;
     // A folder for the test's own files.
     QString DataDir() const;
+    // A path under DataDir ("album/a.mp3"), spelt as the system spells paths.
+    QString PathOf(const QString& strRelativePath) const;
 
-    // Writes a small valid MP3 file (with an ID3v1 title) into DataDir; returns its path.
+    // Writes a small valid MP3 file (with an ID3v1 title) into DataDir; returns its path (as
+    // PathOf).
     QString MakeMp3(const QString& strRelativePath) const;
     // nCount files "track000.mp3"... in a folder under DataDir; returns the folder.
     QString MakeFolder(const QString& strName, int nCount) const;
@@ -50,6 +56,33 @@ private:
     QByteArray m_oldData;
     QByteArray m_oldTmp;
     QByteArray m_oldTemp;
+};
+
+// What a later start sends to this process's main instance to hand files over: "FileOpen" on
+// the local socket, or on Windows the registered message to the main instance's hidden window.
+class CHandOverRequest
+{
+public:
+    // Whether the answer comes when the list has been read rather than once it has been carried
+    // out: on Windows the message returns then.
+#ifdef _WIN32
+    static constexpr bool ANSWERED_WHEN_READ = true;
+#else
+    static constexpr bool ANSWERED_WHEN_READ = false;
+#endif
+
+    // FALSE when the main instance cannot be reached.
+    bool Send();
+    // Whether the main instance has answered that the request is handled.
+    bool IsAnswered();
+
+private:
+#ifdef _WIN32
+    bool m_bAnswered = false;
+#else
+    QLocalSocket m_client;
+    QByteArray m_answer;
+#endif
 };
 
 // A command line as the application takes it.

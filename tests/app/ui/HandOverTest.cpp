@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocalSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -80,19 +79,16 @@ private slots:
         QDialog dialog;
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
-        QLocalSocket client;
-        client.connectToServer(CSingleInstance::GetServerPath());
-        QVERIFY(client.waitForConnected(5000));
-        client.write("FileOpen\n");
-        QVERIFY(client.waitForBytesWritten(5000));
+        CHandOverRequest request;
+        QVERIFY(request.Send());
         for (int i = 0; i < 50; ++i)
             QTest::qWait(1);
         QCOMPARE(ListedPaths(frame), QStringList({a}));
-        QVERIFY(!client.canReadLine());
+        QCOMPARE(request.IsAnswered(), CHandOverRequest::ANSWERED_WHEN_READ);
         // Carried out once the dialog has closed.
         dialog.reject();
-        QVERIFY(QTest::qWaitFor([&client] { return client.canReadLine(); }, 30000));
-        QCOMPARE(ListedPaths(frame), QStringList({b}));
+        QVERIFY(QTest::qWaitFor([&request] { return request.IsAnswered(); }, 30000));
+        QTRY_COMPARE_WITH_TIMEOUT(ListedPaths(frame), QStringList({b}), 30000);
         app.ExitInstance();
     }
 
@@ -100,7 +96,7 @@ private slots:
     {
         CAppTestEnv env;
         const QString a = env.MakeMp3(QStringLiteral("a.mp3"));
-        const QString strText = env.DataDir() + QStringLiteral("/notes.txt");
+        const QString strText = env.PathOf(QStringLiteral("notes.txt"));
         QFile text(strText);
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.close();
@@ -108,7 +104,7 @@ private slots:
         QVERIFY(app.InitInstance(Args({a})));
         CMainFrame& frame = *app.GetMainFrame();
         QVERIFY(CSingleInstance::WriteHandOverFile(
-            {ToCString(strText), ToCString(env.DataDir() + QStringLiteral("/gone.mp3"))}));
+            {ToCString(strText), ToCString(env.PathOf(QStringLiteral("gone.mp3")))}));
         QString strShown;
         QTimer::singleShot(0,
                            [&strShown]

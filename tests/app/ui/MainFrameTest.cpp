@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -174,11 +173,11 @@ private slots:
         CApp app;
         env.MakeMp3(QStringLiteral("one/a.mp3"));
         env.MakeMp3(QStringLiteral("one/b.mp3"));
-        QVERIFY(app.InitInstance(Args({env.DataDir() + QStringLiteral("/one/a.mp3")})));
+        QVERIFY(app.InitInstance(Args({env.PathOf(QStringLiteral("one/a.mp3"))})));
         CMainFrame& frame = *app.GetMainFrame();
         QCOMPARE(frame.GetMessageText(), QStringLiteral("Ready"));
         QCOMPARE(frame.GetSecondPaneText(), QStringLiteral("1 item"));
-        frame.OpenPath(ToCString(env.DataDir() + QStringLiteral("/one/b.mp3")), nullptr);
+        frame.OpenPath(ToCString(env.PathOf(QStringLiteral("one/b.mp3"))), nullptr);
         frame.UpdateCommandUI();
         QCOMPARE(frame.GetSecondPaneText(), QStringLiteral("2 items"));
         frame.ClearFileList();
@@ -218,7 +217,7 @@ private slots:
         CAppTestEnv env;
         const QString strFolder = env.MakeFolder(QStringLiteral("many"), 40);
         CApp app;
-        QVERIFY(app.InitInstance(Args({env.DataDir() + QStringLiteral("/many/track000.mp3")})));
+        QVERIFY(app.InitInstance(Args({env.PathOf(QStringLiteral("many/track000.mp3"))})));
         CMainFrame& frame = *app.GetMainFrame();
         frame.ClearFileList();
         // The key waits in the queue; the scan's first poll finds it.
@@ -341,7 +340,7 @@ private slots:
                                }
                            });
         QVERIFY(app.InitInstance(
-            Args({a + QStringLiteral("|") + env.DataDir() + QStringLiteral("/nothing.txt")})));
+            Args({a + QStringLiteral("|") + env.PathOf(QStringLiteral("nothing.txt"))})));
         QCOMPARE(strShown, QStringLiteral("DiagnosticDialog"));
         QCOMPARE(ListedPaths(*app.GetMainFrame()), QStringList({a}));
         app.ExitInstance();
@@ -433,8 +432,8 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&frame, &drop);
-        QCOMPARE(ListedPaths(frame), QStringList({a, strFolder + QStringLiteral("/track000.mp3"),
-                                                  strFolder + QStringLiteral("/track001.mp3")}));
+        QCOMPARE(ListedPaths(frame), QStringList({a, env.PathOf(QStringLiteral("d/track000.mp3")),
+                                                  env.PathOf(QStringLiteral("d/track001.mp3"))}));
         app.ExitInstance();
     }
 
@@ -469,7 +468,7 @@ private slots:
         CMainFrame& frame = *app.GetMainFrame();
         const QString strList = ToQString(CSingleInstance::GetHandOverPath());
         // A link in the list's place, to a list that names b.
-        const QString strOther = env.DataDir() + QStringLiteral("/other.lst");
+        const QString strOther = env.PathOf(QStringLiteral("other.lst"));
         QFile other(strOther);
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write(QFile::encodeName(b) + '\n');
@@ -501,11 +500,8 @@ private slots:
         QVERIFY(CSingleInstance::WriteHandOverFile({ToCString(b)}));
 
         app.BeginBusy();
-        QLocalSocket client;
-        client.connectToServer(CSingleInstance::GetServerPath());
-        QVERIFY(client.waitForConnected(5000));
-        client.write("FileOpen\n");
-        QVERIFY(client.waitForBytesWritten(5000));
+        CHandOverRequest request;
+        QVERIFY(request.Send());
         // The operation's steps let events run: the request arrives but is not carried out.
         for (int i = 0; i < 50; ++i)
         {
@@ -513,11 +509,10 @@ private slots:
             QTest::qWait(1);
         }
         QCOMPARE(ListedPaths(frame), QStringList({a}));
-        QVERIFY(!client.canReadLine());
+        QCOMPARE(request.IsAnswered(), CHandOverRequest::ANSWERED_WHEN_READ);
         app.EndBusy();
-        QVERIFY(QTest::qWaitFor([&client] { return client.canReadLine(); }, 30000));
-        QCOMPARE(client.readLine(), QByteArray("Done\n"));
-        QCOMPARE(ListedPaths(frame), QStringList({b}));
+        QVERIFY(QTest::qWaitFor([&request] { return request.IsAnswered(); }, 30000));
+        QTRY_COMPARE_WITH_TIMEOUT(ListedPaths(frame), QStringList({b}), 30000);
         app.ExitInstance();
     }
 

@@ -280,8 +280,8 @@ private slots:
 
     void generalPageBrowsesForAFolder()
     {
-        const QString strFrom = m_pEnv->DataDir() + QStringLiteral("/from");
-        const QString strTo = m_pEnv->DataDir() + QStringLiteral("/to");
+        const QString strFrom = m_pEnv->PathOf(QStringLiteral("from"));
+        const QString strTo = m_pEnv->PathOf(QStringLiteral("to"));
         QVERIFY(QDir().mkpath(strFrom));
         QVERIFY(QDir().mkpath(strTo));
         m_settings.m_strUserPath = ToCString(strFrom);
@@ -305,7 +305,8 @@ private slots:
             &bRan);
         Click(Button(*pDialog, "1055Browse"));
         QVERIFY(bRan);
-        QCOMPARE(strStart, strFrom);
+        // The picker speaks Qt's spelling of paths.
+        QCOMPARE(strStart, QDir::fromNativeSeparators(strFrom));
         QCOMPARE(pEdit->text(), strFrom);
 
         // A folder chosen: it goes into the edit, and OK stores it.
@@ -608,7 +609,7 @@ private slots:
         QVERIFY(COptionsIntegrationPage::StartDetached(
             strTrue, {QStringLiteral("-EnableShellIntegration")}));
         QVERIFY(!COptionsIntegrationPage::StartDetached(
-            m_pEnv->DataDir() + QStringLiteral("/missing-program"),
+            m_pEnv->PathOf(QStringLiteral("missing-program")),
             {QStringLiteral("-DisableShellIntegration")}));
         QVERIFY(!COptionsIntegrationPage::StartDetached(QString(), {}));
     }

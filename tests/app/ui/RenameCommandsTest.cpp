@@ -43,8 +43,8 @@ template <typename T> T* Child(const QWidget* pParent, const char* pszName)
 QString MakeTrack(const CAppTestEnv& env, const QString& strName, const std::string& strTitle,
                   int nTrack)
 {
-    const QString strPath = env.DataDir() + QStringLiteral("/album/") + strName;
-    std::filesystem::create_directories(QFile::encodeName(env.DataDir() + "/album").constData());
+    const QString strPath = env.PathOf(QStringLiteral("album/") + strName);
+    std::filesystem::create_directories(QFile::encodeName(env.PathOf("album")).constData());
     Fixtures::CMp3Builder::Id3v1Fields fields;
     fields.m_strTitle = strTitle;
     fields.m_strAlbum = "Album";
@@ -102,7 +102,9 @@ private:
             return;
         m_handled.append(pModal);
         pModal->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(pModal));
+        // Keys go to the focus window's widgets, and a dialog counts as active as soon as its
+        // owner is (qWaitForWindowActive): wait until the dialog itself has the focus.
+        QVERIFY(QTest::qWaitFor([pModal] { return QApplication::activeWindow() == pModal; }));
         m_fn(pModal);
         // A script that stopped at a failed check must not leave its dialog open.
         if (pModal->isVisible() && QApplication::activeModalWidget() == pModal)
@@ -151,7 +153,7 @@ private slots:
         MakeTrack(env, QStringLiteral("b.mp3"), "Song", 2);
         MakeTrack(env, QStringLiteral("c.mp3"), "Outro", 3);
         CApp app;
-        QVERIFY(app.InitInstance(Args({env.DataDir() + QStringLiteral("/album")})));
+        QVERIFY(app.InitInstance(Args({env.PathOf(QStringLiteral("album"))})));
         CFileView& view = *app.GetMainFrame()->GetFileView();
         QCOMPARE(Names(view), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
         view.SelectRows({0, 1, 2});
@@ -193,7 +195,7 @@ private slots:
         view.setFocus();
         QTest::keyClick(&view, Qt::Key_F2, Qt::ControlModifier);
         const QStringList arrRenamed{"1 - Intro.mp3", "2 - Song.mp3", "3 - Finale.mp3"};
-        QCOMPARE(FilesOf(env.DataDir() + QStringLiteral("/album")), arrRenamed);
+        QCOMPARE(FilesOf(env.PathOf(QStringLiteral("album"))), arrRenamed);
         QCOMPARE(Names(view), arrRenamed);
         QCOMPARE(ToQString(view.GetRecord(2)->m_strTitle), QStringLiteral("Outro"));
 
@@ -205,7 +207,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(app.GetMainFrame()));
         QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
         const QStringList arrOld{"a.mp3", "b.mp3", "c.mp3"};
-        QCOMPARE(FilesOf(env.DataDir() + QStringLiteral("/album")), arrOld);
+        QCOMPARE(FilesOf(env.PathOf(QStringLiteral("album"))), arrOld);
         QCOMPARE(Names(view), arrOld);
         app.ExitInstance();
     }
@@ -215,7 +217,7 @@ private slots:
         CAppTestEnv env;
         MakeTrack(env, QStringLiteral("a.mp3"), "Intro", 1);
         MakeTrack(env, QStringLiteral("b.mp3"), "Song", 2);
-        const QStringList arrArgs{env.DataDir() + QStringLiteral("/album")};
+        const QStringList arrArgs{env.PathOf(QStringLiteral("album"))};
         std::unique_ptr<QMenu> pMenu;
         {
             CApp app;
@@ -293,7 +295,7 @@ private slots:
         const QString b = MakeTrack(env, QStringLiteral("b.mp3"), "Second", 2);
         MakeTrack(env, QStringLiteral("c.mp3"), "Third", 3);
         CApp app;
-        QVERIFY(app.InitInstance(Args({env.DataDir() + QStringLiteral("/album")})));
+        QVERIFY(app.InitInstance(Args({env.PathOf(QStringLiteral("album"))})));
         CFileView& view = *app.GetMainFrame()->GetFileView();
         // The files of the first two rows become pipes: they move, but no longer read.
         for (const QString& strPath : {a, b})
@@ -305,7 +307,7 @@ private slots:
         CModalScript confirm(Confirm);
         // The first stored preset, "<title>".
         QVERIFY(app.GetMainFrame()->RouteCommand(Cmd::ID_RENAME_PRESET_FIRST));
-        QCOMPARE(FilesOf(env.DataDir() + QStringLiteral("/album")),
+        QCOMPARE(FilesOf(env.PathOf(QStringLiteral("album"))),
                  (QStringList{"First.mp3", "Second.mp3", "c.mp3"}));
         QCOMPARE(Names(view), QStringList{"c.mp3"});
         app.ExitInstance();

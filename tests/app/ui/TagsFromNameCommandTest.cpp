@@ -36,11 +36,10 @@ namespace
 // An MP3 file of the album with an ID3v1 tag holding only the album's name.
 QString MakeTrack(const CAppTestEnv& env, const QString& strName)
 {
-    const QString strFolder = env.DataDir() + QStringLiteral("/album");
-    std::filesystem::create_directories(QFile::encodeName(strFolder).constData());
+    std::filesystem::create_directories(QFile::encodeName(env.PathOf("album")).constData());
     Fixtures::CMp3Builder::Id3v1Fields fields;
     fields.m_strAlbum = "Album";
-    const QString strPath = strFolder + QLatin1Char('/') + strName;
+    const QString strPath = env.PathOf(QStringLiteral("album/") + strName);
     Fixtures::CMp3Builder().AddFrames({}, 4).AddId3v1(fields).WriteTo(
         QFile::encodeName(strPath).constData());
     return strPath;
@@ -64,7 +63,9 @@ private:
             return;
         m_handled.append(pModal);
         pModal->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(pModal));
+        // Keys go to the focus window's widgets, and a dialog counts as active as soon as its
+        // owner is (qWaitForWindowActive): wait until the dialog itself has the focus.
+        QVERIFY(QTest::qWaitFor([pModal] { return QApplication::activeWindow() == pModal; }));
         m_fn(pModal);
         if (pModal->isVisible() && QApplication::activeModalWidget() == pModal)
             pModal->close();
@@ -95,7 +96,7 @@ private slots:
             arrBefore.push_back(Fixtures::ReadFileBytes(
                 std::filesystem::path(QFile::encodeName(strPath).constData())));
         CApp app;
-        QVERIFY(app.InitInstance(Args({env.DataDir() + QStringLiteral("/album")})));
+        QVERIFY(app.InitInstance(Args({env.PathOf(QStringLiteral("album"))})));
         CFileView& view = *app.GetMainFrame()->GetFileView();
         view.SelectRows({0, 1, 2, 3});
 
