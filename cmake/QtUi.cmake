@@ -47,6 +47,11 @@ function(tw_add_qt_tests folder)
             add_dependencies(${test} qt_runtime)
             set_tests_properties(${test} PROPERTIES TIMEOUT 600 LABELS window
                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=90000")
+            if(folder STREQUAL "app/ui")
+                # The application's tests start the program's own instance (found by its window
+                # class by any other in the one prefix) and write its registry key: one at a time.
+                set_tests_properties(${test} PROPERTIES RESOURCE_LOCK wine_registry)
+            endif()
         else()
             add_test(NAME ${test} COMMAND ${test})
             set_tests_properties(${test} PROPERTIES TIMEOUT 300
