@@ -6,6 +6,7 @@
 using namespace ShellIntegration;
 using ShellRegistry::Failed;
 using ShellRegistry::HR_INSUFFICIENT_BUFFER;
+using ShellRegistry::HR_NOT_FOUND;
 using ShellRegistry::HR_OK;
 
 namespace
@@ -21,6 +22,13 @@ HRESULT KeyText(const CString& strText, CString& strKey)
     }
     strKey = strText;
     return HR_OK;
+}
+
+// A removal finds its key gone when it was never written or was removed before: what it was
+// to achieve holds, so a second disable or an uninstall of a never-used program succeeds.
+HRESULT Removed(HRESULT hr)
+{
+    return hr == HR_NOT_FOUND ? HR_OK : hr;
 }
 
 CString ClassKey()
@@ -87,7 +95,7 @@ HRESULT CShellRegistration::DeleteHandler(const CString& strType)
     const HRESULT hr = HandlerKey(strType, strKey);
     if (Failed(hr))
         return hr;
-    return m_registry.DeleteKeyTree(ERegistryRoot::ClassesRoot, strKey);
+    return Removed(m_registry.DeleteKeyTree(ERegistryRoot::ClassesRoot, strKey));
 }
 
 BOOL CShellRegistration::RegisterContextMenuServer(BOOL bAddHandlers)
@@ -163,10 +171,10 @@ BOOL CShellRegistration::UnregisterContextMenuServer()
     }
     else
     {
-        hrAll |= m_registry.DeleteKeyTree(ERegistryRoot::ClassesRoot, ClassKey());
+        hrAll |= Removed(m_registry.DeleteKeyTree(ERegistryRoot::ClassesRoot, ClassKey()));
     }
     for (const char16_t* pszType : HOOKED_TYPES)
         hrAll |= DeleteHandler(pszType);
-    hrAll |= m_registry.DeleteKeyTree(ERegistryRoot::CurrentUser, SETTINGS_KEY);
+    hrAll |= Removed(m_registry.DeleteKeyTree(ERegistryRoot::CurrentUser, SETTINGS_KEY));
     return Failed(hrAll) ? FALSE : TRUE;
 }

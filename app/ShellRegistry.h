@@ -21,6 +21,8 @@ inline constexpr HRESULT HR_OK = 0;
 // The bounded copy's result for a text that does not fit its buffer.
 inline constexpr HRESULT HR_INSUFFICIENT_BUFFER = static_cast<HRESULT>(0x8007007AL);
 inline constexpr HRESULT HR_FAIL = static_cast<HRESULT>(0x80004005L);
+// A key that does not exist (ERROR_FILE_NOT_FOUND as an HRESULT).
+inline constexpr HRESULT HR_NOT_FOUND = static_cast<HRESULT>(0x80070002L);
 
 inline bool Failed(HRESULT hr)
 {

@@ -100,9 +100,9 @@ void ShowRegistrationMessage(UINT nID)
     box.exec();
 }
 
-// The switch's action on the user's desktop integration. The results go unexamined, as on
-// Windows; a failure is only told on the error output.
-void RunDesktopIntegration(int nCommand)
+// The switch's action on the user's desktop integration; a failure is told on the error output
+// and in the result, which becomes the exit status.
+BOOL RunDesktopIntegration(int nCommand)
 {
     const CDesktopIntegration integration;
     BOOL bOk = TRUE;
@@ -122,7 +122,7 @@ void RunDesktopIntegration(int nCommand)
         if (instance.FindOtherInstance())
         {
             ShowRegistrationMessage(Res::IDS_ALREADY_RUNNING);
-            return;
+            return FALSE;
         }
         bOk = integration.Uninstall(
             QFile::encodeName(CQtProfileStore::GetDefaultPath()).toStdString());
@@ -135,6 +135,7 @@ void RunDesktopIntegration(int nCommand)
         qWarning("Tagwright: the desktop integration below %s could not be changed completely.",
                  integration.GetDataHome().empty() ? "the home folder"
                                                    : integration.GetDataHome().c_str());
+    return bOk;
 }
 
 // Whether the command line holds one of the registration switches.
@@ -212,16 +213,16 @@ BOOL CApp::InitInstance(const CStringArray& args)
     ParseCommandLine(info, args);
 
     // A registration run: its actions come with the shell integration; it ends without a
-    // window and neither loads nor saves settings.
+    // window and neither loads nor saves settings, with status 1 when its action failed.
     if (info.m_nCommand >= CMD_ENABLE_SHELL && info.m_nCommand <= CMD_UNINSTALL)
     {
         m_nRegistrationCommand = info.m_nCommand;
+        // The exit status tells a setup program or a script whether the action succeeded.
 #ifdef _WIN32
-        RegistrationRun::Run(info.m_nCommand);
+        return RegistrationRun::Run(info.m_nCommand);
 #else
-        RunDesktopIntegration(info.m_nCommand);
+        return RunDesktopIntegration(info.m_nCommand);
 #endif
-        return TRUE;
     }
 
     m_pInstance = std::make_unique<CSingleInstance>();

@@ -30,9 +30,9 @@ public:
     // window, ExitInstance. Returns the exit code.
     int Run(int& argc, char** argv);
 
-    // Start-up with the arguments after the program's name; a Qt application must exist. TRUE
-    // also for runs that end without a window (registration, hand-over): GetMainFrame is then
-    // null.
+    // Start-up with the arguments after the program's name; a Qt application must exist. Also
+    // for runs that end without a window (registration, hand-over), GetMainFrame then null: TRUE
+    // when their action succeeded.
     BOOL InitInstance(const CStringArray& args);
     // Settings saved (main instance only), the temporary playlist deleted. Returns the exit code.
     int ExitInstance();

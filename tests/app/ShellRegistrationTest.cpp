@@ -19,7 +19,7 @@ using namespace ShellIntegration;
 namespace
 {
 
-constexpr HRESULT HR_NOT_FOUND = static_cast<HRESULT>(0x80070002L);
+using ShellRegistry::HR_NOT_FOUND;
 
 // Keys by their path (the registry ignores case), each with its named values ("" the default).
 class CMemoryRegistry : public IShellRegistry
@@ -192,9 +192,9 @@ TEST_F(ShellRegistrationTest, DisableKeepsTheClassAndRemovesOnlyTheHandlers)
         // The key of the type itself stays.
         EXPECT_TRUE(m_registry.Has(std::string("hkcr\\") + pszType + "\\shellex")) << pszType;
     }
-    // Disabling again finds no handlers: every type is tried, and the result says so.
+    // Disabling again finds no handlers: every type is tried, and none missing is a failure.
     m_registry.m_log.clear();
-    EXPECT_FALSE(registration.RegisterContextMenuServer(FALSE));
+    EXPECT_TRUE(registration.RegisterContextMenuServer(FALSE));
     EXPECT_EQ(std::count_if(m_registry.m_log.begin(), m_registry.m_log.end(),
                             [](const std::string& s) { return s.rfind("delete ", 0) == 0; }),
               6);
@@ -273,6 +273,16 @@ TEST_F(ShellRegistrationTest, UninstallRemovesTheClassTheHandlersAndTheSettings)
     for (const char* pszType : {".mp3", ".mp2", ".mp1", ".m3u", ".m3u8", "folder"})
         EXPECT_FALSE(m_registry.Has(std::string("hkcr\\") + pszType + kHandler)) << pszType;
     EXPECT_TRUE(m_registry.m_messages.empty());
+}
+
+TEST_F(ShellRegistrationTest, RemovingWhatWasNeverWrittenSucceeds)
+{
+    // A setup's uninstaller judges the run by its result: a user who never started the program
+    // has no settings key, and a machine never registered has no class.
+    CShellRegistration registration(m_registry);
+    EXPECT_TRUE(registration.UnregisterContextMenuServer());
+    EXPECT_TRUE(registration.RegisterContextMenuServer(FALSE));
+    EXPECT_TRUE(m_registry.Has(kClassKey));
 }
 
 TEST_F(ShellRegistrationTest, UninstallWhileAnotherInstanceRunsOnlyShowsMessage133)

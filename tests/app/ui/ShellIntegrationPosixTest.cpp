@@ -224,13 +224,13 @@ private slots:
             env.RuntimeDir() + QStringLiteral("/tagwright/Corvell_Tagwright_WndClass");
         QVERIFY(QTest::qWaitFor([&strSocket] { return QFileInfo::exists(strSocket); }, 60000));
 
-        // Without a display the refusal is told on the error output.
+        // Without a display the refusal is told on the error output, and by the exit status.
         const auto [nExit, strError] = RunSwitchWithoutDisplay(env, QStringLiteral("-Uninstall"));
-        QCOMPARE(nExit, 0);
+        QCOMPARE(nExit, 1);
         QVERIFY2(strError.contains(QString::fromUtf8(kAlreadyRunning)), qPrintable(strError));
         QCOMPARE(FilesBelow(env.DataHome()), kAllEntries);
 
-        QCOMPARE(RunSwitch(env, kProgram, QStringLiteral("-Uninstall")), 0);
+        QCOMPARE(RunSwitch(env, kProgram, QStringLiteral("-Uninstall")), 1);
         QFile messages(env.DataDir() + QStringLiteral("/messages.txt"));
         QVERIFY(messages.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(messages.readAll()),
