@@ -13,7 +13,7 @@ set(TW_DESKTOP_ID com.corvell.Tagwright)
 set(TW_DESKTOP_SOURCE ${CMAKE_SOURCE_DIR}/res/desktop)
 
 install(PROGRAMS $<TARGET_FILE:Tagwright> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tagwright)
-install(FILES ${CMAKE_SOURCE_DIR}/res/VersionHistory.txt ${CMAKE_SOURCE_DIR}/res/TermOfUse.txt
+install(FILES ${CMAKE_SOURCE_DIR}/res/VersionHistory.txt ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/TermOfUse.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tagwright)
 install(FILES ${TW_DESKTOP_SOURCE}/${TW_DESKTOP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -225,7 +225,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent)
 
     auto* pName = new QLabel(QStringLiteral("Tagwright"), this);
     pName->setObjectName(QStringLiteral("1000"));
-    auto* pVersion = new QLabel(QStringLiteral("Version: 2.5.0"), this);
+    auto* pVersion = new QLabel(QStringLiteral("Version: " TW_VERSION), this);
     pVersion->setObjectName(QStringLiteral("1001"));
     auto* pRights =
         new QLabel(QStringLiteral("Copyright (C) 2026 Corvell. All rights reserved."), this);

@@ -7,10 +7,8 @@
 namespace AppShell
 {
 
-// The application user model identifier, "Corvell.Tagwright.2.5.0".
-inline constexpr wchar_t APP_ID[] = L"Corvell.Tagwright.2.5.0";
-
-// Sets APP_ID for the process; before any window exists.
+// Sets the process's application user model identifier, "Corvell.Tagwright." and the version;
+// before any window exists.
 void SetAppID();
 
 // A window program has no console of its own: the standard output goes to the console of the

@@ -11,6 +11,11 @@
 namespace AppShell
 {
 
+namespace
+{
+constexpr wchar_t APP_ID[] = L"Corvell.Tagwright." TW_VERSION;
+} // namespace
+
 void SetAppID()
 {
     // Without an identity of its own the taskbar groups the windows by the program's path.

@@ -11,7 +11,7 @@ namespace
 // Paragraphs are single lines, so that the text box wraps them to its width.
 constexpr char TERMS[] =
     "========================================\n"
-    "Tagwright 2.5.0 - Term of Use\n"
+    "Tagwright " TW_VERSION " - Term of Use\n"
     "========================================\n"
     "\n"
     "Tagwright shows and edits the tags of MPEG audio files (\".mp3\", \".mp2\" and \".mp1\"), "
