@@ -1,6 +1,6 @@
 # The commands: `make run` builds and starts Tagwright, `make test` builds every configuration
 # the tests run in and runs all suites, `make bench` builds and runs the benchmarks,
-# `make package` makes the Debian package, `make package-windows` the Windows zip and
+# `make package` makes the Debian package, `make package-windows` the Windows zip and setup, and
 # `make screenshots` redoes the README's pictures.
 
 JOBS      ?= $(shell nproc)
@@ -73,7 +73,8 @@ screenshots: deps $(BUILD)/build.ninja
 # The Windows build under build/win: Tagwright.exe with its Qt (TW_QT_WINDOWS, else the archive in
 # ../shared/qt6-mingw unpacked into the tree, else built from Debian's sources), Menuhook.dll and
 # every suite, cross-compiled with mingw-w64 and run under Wine (a prefix inside the tree) on a
-# virtual display. Then the zip of `make package-windows`, unpacked and started.
+# virtual display. Then the zip of `make package-windows`, unpacked and started, and its setup
+# program, installed, used and uninstalled in a fresh prefix.
 $(BUILD)/win/build.ninja: CMakeLists.txt | deps
 	cmake $(CMAKE_GEN) -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DTW_WERROR=ON
@@ -83,8 +84,11 @@ test-windows: $(BUILD)/win/build.ninja
 	cd $(BUILD)/win && xvfb-run -a -n 73 ctest -j $(JOBS) --output-on-failure
 	$(MAKE) package-windows
 	scripts/check-package-windows.sh $(BUILD)/package/Tagwright-$(VERSION)-win64.zip $(BUILD)/win
+	scripts/check-setup-windows.sh $(BUILD)/package/Tagwright-$(VERSION)-setup.exe \
+		$(BUILD)/package/Tagwright-$(VERSION)-win64.zip $(VERSION) $(BUILD)/win
 
-# build/package/Tagwright-<version>-win64.zip: a folder that runs as it is.
+# build/package/Tagwright-<version>-win64.zip: a folder that runs as it is, and
+# build/package/Tagwright-<version>-setup.exe, which installs it.
 package-windows: deps $(BUILD)/win/build.ninja
 	cmake --build $(BUILD)/win -j $(JOBS) --target Tagwright Menuhook
 	scripts/package-windows.sh $(BUILD)/win $(BUILD)/package $(VERSION)

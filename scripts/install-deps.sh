@@ -19,6 +19,8 @@ packages=(
     # sources to build with it, the Qt archive's unpacker, Wine to run the tests, and the zip of
     # the Windows package.
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest xz-utils wine64 zip unzip
+    # The Windows setup program.
+    nsis
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-dev
     # The package: the icon's bitmaps rendered from its drawing, the Debian package with its

@@ -126,7 +126,7 @@ def _value(text):
         return "REG_SZ", _unescape(text[1:-1])
     if text.startswith("dword:"):
         return "REG_DWORD", int(text[6:], 16)
-    match = re.match(r"(hex|str)(?:\((\d+)\))?:(.*)$", text, re.S)
+    match = re.match(r"(hex|str)(?:\(([0-9a-fA-F]+)\))?:(.*)$", text, re.S)
     if not match:
         raise E2eError(f"a registry value of unknown form: {text[:60]!r}")
     kind, number, data = match.groups()
