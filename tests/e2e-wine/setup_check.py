@@ -104,7 +104,7 @@ def packaged_files():
     return set(names)
 
 
-def expect_installed(m, folder):
+def expect_installed(m, folder, registered=True):
     expect_equal(m.installed_files(folder), packaged_files() | {"Uninstall.exe"},
                  f"the files below {folder}")
     expect_equal(os.path.isfile(m.file(
@@ -124,6 +124,9 @@ def expect_installed(m, folder):
     size = entry.get("estimatedsize", (None, 0))
     expect_equal(size[0] == "REG_DWORD" and size[1] > 1000, True,
                  f"the installed size in KB ({size})")
+    if not registered:
+        expect_equal([k for k in keys if CLSID.lower() in k], [], "class keys")
+        return keys
     server = keys.get((CLASSES + "CLSID\\" + CLSID + "\\InprocServer32").lower(), {})
     expect_equal((m.classes_default(keys, "CLSID\\" + CLSID),
                   server.get("", (None, None))[1], server.get("threadingmodel", (None, None))[1]),
@@ -243,6 +246,14 @@ def test():
         expect_equal(os.path.isdir(m.file(r"C:\Music Tools")), True,
                      "the user's own folder above the program's")
         expect_equal(settings_of(m), {}, "the settings after an uninstall that removes them")
+
+        # A folder so deep that the program cannot tell its own path whole: the files are
+        # installed, the failed registration is reported by the status, and nothing of it written.
+        deep = "C:\\" + "\\".join(["a" * 60] * 4)
+        expect_equal(m.run_line("setup-deep", setup, "/S /D=" + deep), 3,
+                     "the status of a setup whose registration failed")
+        keys = expect_installed(m, deep, registered=False)
+        expect_handlers(m, keys, False)
 
 
 wine_harness.run(test)
