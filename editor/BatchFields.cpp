@@ -23,7 +23,7 @@ namespace
 {
 
 constexpr const char16_t* FIELD_NAMES[BATCH_FIELD_COUNT] = {
-    u"Title", u"Artist", u"Album", u"Album Artist", u"Track",
+    u"Title", u"Artist", u"Album",   u"Album Artist", u"Track",
     u"Year",  u"Genre",  u"Comment", u"File Name"};
 
 CString FrameText(const CID3v2& tag, const char* szID)
@@ -134,8 +134,8 @@ BOOL HaveTagChanges(const tagBATCHVALUES& before, const tagBATCHVALUES& after)
     return FALSE;
 }
 
-void GetBatchChanges(const tagBATCHVALUES& before, const tagBATCHVALUES& after,
-                     int nWriteVersion, CActionList& actions, tagID3V1VALUES& values)
+void GetBatchChanges(const tagBATCHVALUES& before, const tagBATCHVALUES& after, int nWriteVersion,
+                     CActionList& actions, tagID3V1VALUES& values)
 {
     values = GetFieldsToKeep();
     const auto changed = [&](EBatchField field) { return before[field] != after[field]; };

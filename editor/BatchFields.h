@@ -57,5 +57,5 @@ BOOL HaveTagChanges(const tagBATCHVALUES& before, const tagBATCHVALUES& after);
 // one comment frame (language "eng", no description); an emptied field removes its frames.
 // ID3v1 gets title, artist, album, year, comment, the track's leading number (0 to 255) and the
 // genre when its text names an ID3v1 genre; fields that do not change are "<Keep>".
-void GetBatchChanges(const tagBATCHVALUES& before, const tagBATCHVALUES& after,
-                     int nWriteVersion, CActionList& actions, tagID3V1VALUES& values);
+void GetBatchChanges(const tagBATCHVALUES& before, const tagBATCHVALUES& after, int nWriteVersion,
+                     CActionList& actions, tagID3V1VALUES& values);
