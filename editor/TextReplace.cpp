@@ -305,7 +305,7 @@ std::u16string CTextReplacer::ReplaceRegex(const tagREPLACEPAIR& pair, const std
     bool bAfterEmpty = false;
     for (;;)
     {
-        // The steps of std::regex_iterator: after an empty match, first a non-empty one at the
+        // As std::regex_iterator goes on: after an empty match, first a non-empty one at the
         // same place, else the search goes on one unit further.
         bool bFound = false;
         if (bAfterEmpty)
