@@ -18,6 +18,21 @@ enum class EFileCommand
     AutoRename,
     RenamePreset,
     TagsFromName,
+    ConvertCase,
+    Replace,
+    NumberTracks,
+    // Over every listed record, not only the selected ones: a table's rows name their files.
+    Import,
+};
+
+// What Export writes: every listed record in list order, which of them are selected, and the
+// columns shown, as their field ids and headings in display order.
+struct tagLISTEXPORT
+{
+    std::vector<const CFileAssocData*> arrRecords;
+    std::vector<bool> arrSelected;
+    std::vector<int> arrColumns;
+    std::vector<CString> arrHeadings;
 };
 
 class IFileCommandHost
@@ -40,4 +55,6 @@ public:
     // The changes to files the commands recorded, for Undo; the list's in-place renames are
     // recorded there too. Null: nothing is recorded and Undo is disabled.
     virtual CUndoHistory* GetUndoHistory() = 0;
+    // Writes the list, or its selection, to a table the user chooses.
+    virtual void ExportList(const tagLISTEXPORT& list) = 0;
 };

@@ -7,11 +7,15 @@
 #include "browser/ui/DiagnosticDialog.h"
 #include "browser/ui/QtString.h"
 #include "editor/ActionList.h"
+#include "editor/BatchChange.h"
 #include "editor/MultiTagWriting.h"
 #include "editor/NameFields.h"
 #include "editor/RemoveTags.h"
 #include "editor/TagWriting.h"
+#include "editor/ui/ConvertCaseDialog.h"
 #include "editor/ui/MultiTagEditDialog.h"
+#include "editor/ui/NumberTracksDialog.h"
+#include "editor/ui/ReplaceDialog.h"
 #include "editor/ui/SingleTagEditDialog.h"
 #include "rename/TagsFromName.h"
 #include "rename/ui/AutoRenameCommand.h"
@@ -67,6 +71,9 @@ BOOL CFileCommandHost::CanRunCommand(EFileCommand command, int nRecords) const
     case EFileCommand::AutoRename:
     case EFileCommand::RenamePreset:
     case EFileCommand::TagsFromName:
+    case EFileCommand::NumberTracks:
+    case EFileCommand::ConvertCase:
+    case EFileCommand::Replace:
         return nRecords > 0;
     default:
         return FALSE;
@@ -99,6 +106,21 @@ CFileCommandHost::RunCommand(EFileCommand command, int nPreset,
         return nPreset >= 0 ? AutoRename(nPreset, arrRecords) : std::vector<CFileAssocData*>();
     case EFileCommand::TagsFromName:
         return TagsFromName(arrRecords);
+    case EFileCommand::ConvertCase:
+    {
+        CConvertCaseDialog dialog(m_pOwner);
+        return RunBatch(u"Convert Case", dialog, arrRecords);
+    }
+    case EFileCommand::Replace:
+    {
+        CReplaceDialog dialog(m_pOwner);
+        return RunBatch(u"Replace", dialog, arrRecords);
+    }
+    case EFileCommand::NumberTracks:
+    {
+        CNumberTracksDialog dialog(m_pOwner);
+        return RunBatch(u"Number Tracks", dialog, arrRecords);
+    }
     default:
         return {};
     }
@@ -256,3 +278,39 @@ CFileCommandHost::TagsFromName(const std::vector<CFileAssocData*>& arrRecords)
         diagnostics.exec();
     return arrChanged;
 }
+
+std::vector<CFileAssocData*>
+CFileCommandHost::RunBatch(const char16_t* pszName, CBatchDialog& dialog,
+                           const std::vector<CFileAssocData*>& arrRecords)
+{
+    CDiagnosticDialog diagnostics(m_pOwner);
+    std::vector<tagBATCHFILE> arrFiles;
+    for (const CFileAssocData* pRecord : arrRecords)
+        arrFiles.push_back({pRecord->GetFullPath(), {}, {}, FALSE});
+    if (!ReadBatchFiles(arrFiles, m_app.GetBusyState(), &diagnostics))
+        return {};
+    dialog.m_files = std::move(arrFiles);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return {};
+    arrFiles = std::move(dialog.m_files);
+
+    std::unique_ptr<CFileChange> pChange = m_pHistory->BeginChange(pszName);
+    ApplyBatchChanges(arrFiles, GetTagOptions(m_app), m_app.GetBusyState(), &diagnostics,
+                      pChange.get());
+    m_pHistory->AddChange(std::move(pChange));
+    // Written, stopped by Esc or refused: every changed row shows its file as it is now, under
+    // its new name when it got one.
+    std::vector<CFileAssocData*> arrChanged;
+    for (size_t i = 0; i < arrFiles.size() && i < arrRecords.size(); ++i)
+    {
+        if (!arrFiles[i].IsChanged())
+            continue;
+        arrRecords[i]->Load(arrFiles[i].strPath);
+        arrChanged.push_back(arrRecords[i]);
+    }
+    if (diagnostics.GetCount() > 0)
+        diagnostics.exec();
+    return arrChanged;
+}
+
+void CFileCommandHost::ExportList(const tagLISTEXPORT&) {}

@@ -9,6 +9,7 @@
 
 class CApp;
 class CBaseTagEditDialog;
+class CBatchDialog;
 class QWidget;
 
 class CFileCommandHost : public IFileCommandHost
@@ -24,6 +25,7 @@ public:
     RunCommand(EFileCommand command, int nPreset,
                const std::vector<CFileAssocData*>& arrRecords) override;
     CUndoHistory* GetUndoHistory() override { return m_pHistory.get(); }
+    void ExportList(const tagLISTEXPORT& list) override;
 
 private:
     // The options and the options dialog the tag editors use.
@@ -36,6 +38,11 @@ private:
                                             const std::vector<CFileAssocData*>& arrRecords);
     // The fields the pattern reads from each file's name written into its tags.
     std::vector<CFileAssocData*> TagsFromName(const std::vector<CFileAssocData*>& arrRecords);
+    // A bulk repair over the records: their values read (Esc stops), the dialog run over them,
+    // the changes written as one Undo step named strName; the records of the files it changed
+    // (under a new name when renamed) come back.
+    std::vector<CFileAssocData*> RunBatch(const char16_t* pszName, CBatchDialog& dialog,
+                                          const std::vector<CFileAssocData*>& arrRecords);
 
     CApp& m_app;
     QWidget* m_pOwner = nullptr;

@@ -252,6 +252,11 @@ constexpr tagVIEWCOMMAND VIEW_COMMANDS[] = {
     {Cmd::ID_OPEN_FILE_LOCATION, &CFileView::OnOpenFileLocation},
     {Cmd::ID_AUTO_RENAME, &CFileView::OnAutoRename},
     {Cmd::ID_TAGS_FROM_NAME, &CFileView::OnTagsFromName},
+    {Cmd::ID_CONVERT_CASE, &CFileView::OnConvertCase},
+    {Cmd::ID_REPLACE, &CFileView::OnReplace},
+    {Cmd::ID_NUMBER_TRACKS, &CFileView::OnNumberTracks},
+    {Cmd::ID_EXPORT_LIST, &CFileView::OnExportList},
+    {Cmd::ID_IMPORT_LIST, &CFileView::OnImportList},
     {Cmd::ID_RENAME, &CFileView::OnRename},
     {Cmd::ID_REMOVE_FROM_LIST, &CFileView::OnRemoveFromList},
     {Cmd::ID_PROPERTIES, &CFileView::OnProperties},
@@ -314,6 +319,20 @@ BOOL CFileView::IsCommandEnabled(UINT nID) const
     case Cmd::ID_TAGS_FROM_NAME:
         return HasSelection() && m_pCommandHost &&
                m_pCommandHost->CanRunCommand(EFileCommand::TagsFromName, GetSelectedCount());
+    case Cmd::ID_CONVERT_CASE:
+        return HasSelection() && m_pCommandHost &&
+               m_pCommandHost->CanRunCommand(EFileCommand::ConvertCase, GetSelectedCount());
+    case Cmd::ID_REPLACE:
+        return HasSelection() && m_pCommandHost &&
+               m_pCommandHost->CanRunCommand(EFileCommand::Replace, GetSelectedCount());
+    case Cmd::ID_NUMBER_TRACKS:
+        return HasSelection() && m_pCommandHost &&
+               m_pCommandHost->CanRunCommand(EFileCommand::NumberTracks, GetSelectedCount());
+    case Cmd::ID_EXPORT_LIST:
+        return m_pCommandHost && GetItemCount() > 0;
+    case Cmd::ID_IMPORT_LIST:
+        return m_pCommandHost && GetItemCount() > 0 &&
+               m_pCommandHost->CanRunCommand(EFileCommand::Import, GetItemCount());
     case Cmd::ID_EDIT_UNDO:
         // The changes may be to files no longer listed: no selection needed.
         return GetUndoHistory() && GetUndoHistory()->CanUndo() && !m_busy.IsBusy();
@@ -357,9 +376,9 @@ BOOL CFileView::OnCommand(UINT nID)
     return TRUE;
 }
 
-void CFileView::RunHostCommand(EFileCommand command, int nPreset)
+void CFileView::RunHostCommand(EFileCommand command, int nPreset, bool bAllRows)
 {
-    if (!m_pCommandHost || !HasSelection())
+    if (!m_pCommandHost || (!bAllRows && !HasSelection()))
         return;
     const CCommandScope scope(*this);
     // The command works on copies of the selected records: its dialogs let events run, and
@@ -368,7 +387,15 @@ void CFileView::RunHostCommand(EFileCommand command, int nPreset)
     std::vector<CString> arrPaths;
     std::vector<std::unique_ptr<CFileAssocData>> arrCopies;
     std::vector<CFileAssocData*> arrRecords;
-    for (const int nRow : GetSelectedRows())
+    std::vector<int> arrRows;
+    if (bAllRows)
+    {
+        for (int nRow = 0; nRow < GetItemCount(); ++nRow)
+            arrRows.push_back(nRow);
+    }
+    else
+        arrRows = GetSelectedRows();
+    for (const int nRow : arrRows)
     {
         const CFileAssocData* pRecord = m_list.GetRecord(nRow);
         if (!pRecord)
@@ -499,6 +526,56 @@ void CFileView::OnTagsFromName()
     RunHostCommand(EFileCommand::TagsFromName);
 }
 
+void CFileView::OnConvertCase()
+{
+    RunHostCommand(EFileCommand::ConvertCase);
+}
+
+void CFileView::OnReplace()
+{
+    RunHostCommand(EFileCommand::Replace);
+}
+
+void CFileView::OnNumberTracks()
+{
+    RunHostCommand(EFileCommand::NumberTracks);
+}
+
+void CFileView::OnImportList()
+{
+    RunHostCommand(EFileCommand::Import, 0, true);
+}
+
+void CFileView::OnExportList()
+{
+    if (!m_pCommandHost || GetItemCount() == 0)
+        return;
+    const CCommandScope scope(*this);
+    tagLISTEXPORT list;
+    std::vector<bool> arrSelected(static_cast<size_t>(GetItemCount()));
+    for (const int nRow : GetSelectedRows())
+        arrSelected[static_cast<size_t>(nRow)] = true;
+    for (int nRow = 0; nRow < GetItemCount(); ++nRow)
+    {
+        if (const CFileAssocData* pRecord = m_list.GetRecord(nRow))
+        {
+            list.arrRecords.push_back(pRecord);
+            list.arrSelected.push_back(arrSelected[static_cast<size_t>(nRow)]);
+        }
+    }
+    for (const tagCOLUMNORDERENTRY& entry : m_columns.GetLayout())
+    {
+        if (const tagCOLUMNDATA* pColumn = m_columns.GetColumn(entry.nIndex))
+        {
+            list.arrColumns.push_back(pColumn->nID);
+            list.arrHeadings.push_back(pColumn->pszTitle);
+        }
+    }
+    // Export only reads: the records stay the list's while it runs, which the command scope
+    // keeps from being changed.
+    m_pCommandHost->ExportList(list);
+}
+
 void CFileView::OnRenamePreset(UINT nID)
 {
     if (IsPresetCommand(nID))
@@ -610,6 +687,11 @@ const tagVIEWKEY VIEW_KEYS[] = {
     {Qt::Key_F2, Qt::NoModifier, Cmd::ID_RENAME},
     {Qt::Key_F2, Qt::ControlModifier, Cmd::ID_AUTO_RENAME},
     {Qt::Key_F2, Qt::ControlModifier | Qt::ShiftModifier, Cmd::ID_TAGS_FROM_NAME},
+    {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, Cmd::ID_CONVERT_CASE},
+    {Qt::Key_H, Qt::ControlModifier, Cmd::ID_REPLACE},
+    {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, Cmd::ID_NUMBER_TRACKS},
+    {Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier, Cmd::ID_EXPORT_LIST},
+    {Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier, Cmd::ID_IMPORT_LIST},
     {Qt::Key_Delete, Qt::NoModifier, Cmd::ID_REMOVE_FROM_LIST},
     {Qt::Key_Up, Qt::ControlModifier, Cmd::ID_MOVE_UP},
     {Qt::Key_Down, Qt::ControlModifier, Cmd::ID_MOVE_DOWN},

@@ -107,6 +107,11 @@ public:
     void OnOpenFileLocation();
     void OnAutoRename();
     void OnTagsFromName();
+    void OnConvertCase();
+    void OnReplace();
+    void OnNumberTracks();
+    void OnExportList();
+    void OnImportList();
     void OnRenamePreset(UINT nID);
     void OnRename();
     void OnRemoveFromList();
@@ -194,7 +199,8 @@ private:
     int GetFocusedSelectedRow() const;
     bool HasSelection() const;
     // The host's command over the selected records, then their rows shown again.
-    void RunHostCommand(EFileCommand command, int nPreset = 0);
+    // bAllRows: over every listed record instead of the selected ones.
+    void RunHostCommand(EFileCommand command, int nPreset = 0, bool bAllRows = false);
     // Counts a command while it runs (commandFinished when the last one returns).
     class CCommandScope;
     CUndoHistory* GetUndoHistory() const;

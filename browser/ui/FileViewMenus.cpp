@@ -30,6 +30,13 @@ std::unique_ptr<QMenu> CreateItemMenu(CFileView& view, const std::vector<CString
     QAction* pEditTag = AddCommand(*pMenu, view, QStringLiteral("&Edit Tag..."), Cmd::ID_EDIT_TAG);
     pMenu->setDefaultAction(pEditTag);
     AddCommand(*pMenu, view, QStringLiteral("Remo&ve Tag..."), Cmd::ID_REMOVE_TAG);
+    AddCommand(*pMenu, view, QStringLiteral("Conver&t Case...\tCtrl+Shift+C"),
+               Cmd::ID_CONVERT_CASE);
+    AddCommand(*pMenu, view, QStringLiteral("Repla&ce...\tCtrl+H"), Cmd::ID_REPLACE);
+    AddCommand(*pMenu, view, QStringLiteral("Num&ber Tracks...\tCtrl+Shift+T"),
+               Cmd::ID_NUMBER_TRACKS);
+    AddCommand(*pMenu, view, QStringLiteral("E&xport...\tCtrl+Shift+E"), Cmd::ID_EXPORT_LIST);
+    AddCommand(*pMenu, view, QStringLiteral("&Import...\tCtrl+Shift+M"), Cmd::ID_IMPORT_LIST);
     pMenu->addSeparator();
     AddCommand(*pMenu, view, QStringLiteral("P&lay"), Cmd::ID_PLAY);
     AddCommand(*pMenu, view, QStringLiteral("&Open File Location"), Cmd::ID_OPEN_FILE_LOCATION);
