@@ -58,9 +58,7 @@ int CBatchDialog::exec()
     m_pModel->SetFiles(&m_files);
     OnInitDialog();
     UpdatePreview();
-    m_pPreview->resizeColumnsToContents();
-    for (int i = 0; i < m_pModel->columnCount(); ++i)
-        m_pPreview->setColumnWidth(i, std::min(m_pPreview->columnWidth(i), 240));
+    FitColumns();
     const int nResult = QDialog::exec();
     m_pModel->SetFiles(nullptr);
     return nResult;
@@ -68,7 +66,16 @@ int CBatchDialog::exec()
 
 void CBatchDialog::SetPreviewFields(const std::vector<EBatchField>& arrFields)
 {
-    m_pModel->SetFields(arrFields);
+    if (m_pModel->SetFields(arrFields))
+        m_bFitColumns = true;
+}
+
+void CBatchDialog::FitColumns()
+{
+    // Wide enough for the usual values, none taking the whole width.
+    m_pPreview->resizeColumnsToContents();
+    for (int i = 0; i < m_pModel->columnCount(); ++i)
+        m_pPreview->setColumnWidth(i, std::min(m_pPreview->columnWidth(i), 240));
 }
 
 void CBatchDialog::UpdatePreview()
@@ -83,6 +90,9 @@ void CBatchDialog::UpdatePreview()
     const auto nChanged = std::count_if(m_files.begin(), m_files.end(),
                                         [](const tagBATCHFILE& file) { return file.IsChanged(); });
     m_pModel->Refresh();
+    if (m_bFitColumns && isVisible())
+        FitColumns();
+    m_bFitColumns = false;
     if (!strProblem.isEmpty())
         m_pStatus->setText(strProblem);
     else if (nChanged == 0)

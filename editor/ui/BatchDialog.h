@@ -46,9 +46,13 @@ protected:
     virtual void OnInitDialog() {}
 
 private:
+    void FitColumns();
+
     QVBoxLayout* m_pOptions = nullptr;
     QLabel* m_pStatus = nullptr;
     QTableView* m_pPreview = nullptr;
     CBatchPreviewModel* m_pModel = nullptr;
     QPushButton* m_pOK = nullptr;
+    // The preview's columns changed: their widths are fitted again once the values are in.
+    bool m_bFitColumns = false;
 };

@@ -18,13 +18,14 @@ void CBatchPreviewModel::SetFiles(const std::vector<tagBATCHFILE>* pFiles)
     endResetModel();
 }
 
-void CBatchPreviewModel::SetFields(const std::vector<EBatchField>& arrFields)
+bool CBatchPreviewModel::SetFields(const std::vector<EBatchField>& arrFields)
 {
     if (arrFields == m_arrFields)
-        return;
+        return false;
     beginResetModel();
     m_arrFields = arrFields;
     endResetModel();
+    return true;
 }
 
 void CBatchPreviewModel::Refresh()

@@ -18,7 +18,8 @@ public:
 
     // The files shown (borrowed from the dialog that owns them and the model) and the fields.
     void SetFiles(const std::vector<tagBATCHFILE>* pFiles);
-    void SetFields(const std::vector<EBatchField>& arrFields);
+    // TRUE when they differ from those shown before.
+    bool SetFields(const std::vector<EBatchField>& arrFields);
     // After the new values were computed again.
     void Refresh();
 

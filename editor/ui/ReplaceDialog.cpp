@@ -51,6 +51,8 @@ CReplaceDialog::CReplaceDialog(QWidget* pParent)
     GetOptionsLayout()->addLayout(pChecks);
     GetOptionsLayout()->addWidget(m_pFields);
 
+    resize(width(), 600);
+
     connect(m_pPairs, &QTableWidget::itemChanged, this, &CReplaceDialog::UpdatePreview);
     for (QCheckBox* pBox : {m_pRegex, m_pMatchCase, m_pWholeWords})
         connect(pBox, &QCheckBox::toggled, this, &CReplaceDialog::UpdatePreview);

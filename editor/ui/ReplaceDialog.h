@@ -15,7 +15,7 @@ class CReplaceDialog : public CBatchDialog
 
 public:
     // How many pairs the table offers.
-    static constexpr int PAIR_COUNT = 6;
+    static constexpr int PAIR_COUNT = 4;
 
     explicit CReplaceDialog(QWidget* pParent = nullptr);
 
