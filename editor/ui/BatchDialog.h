@@ -44,6 +44,8 @@ protected:
     void UpdatePreview();
     // Once before the run, after the files are set: the controls filled.
     virtual void OnInitDialog() {}
+    // A line the status shows above the count of the files that change.
+    void SetStatusIntro(const QString& strIntro) { m_strStatusIntro = strIntro; }
 
 private:
     QVBoxLayout* m_pOptions = nullptr;
@@ -51,4 +53,5 @@ private:
     QTableView* m_pPreview = nullptr;
     CBatchPreviewModel* m_pModel = nullptr;
     QPushButton* m_pOK = nullptr;
+    QString m_strStatusIntro;
 };
