@@ -1,5 +1,8 @@
 #include "editor/CsvTable.h"
 
+#include "base/File.h"
+
+#include <algorithm>
 #include <string_view>
 
 namespace
@@ -227,4 +230,76 @@ BOOL ReadCsv(const std::string& strBytes, std::vector<CsvRow>& arrRows, CString&
     while (!arrRows.empty() && arrRows.back().empty())
         arrRows.pop_back();
     return TRUE;
+}
+
+BOOL WriteCsvFile(const CString& strPath, const std::vector<CsvRow>& arrRows, CString& strCause)
+{
+    strCause.Empty();
+    const std::string strBytes = WriteCsv(arrRows);
+    CFile file;
+    CFileException error;
+    if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+    {
+        strCause = error.GetErrorMessage();
+        return FALSE;
+    }
+    try
+    {
+        for (size_t nDone = 0; nDone < strBytes.size();)
+        {
+            const UINT n = static_cast<UINT>(std::min<size_t>(strBytes.size() - nDone, 1u << 30));
+            file.Write(strBytes.data() + nDone, n);
+            nDone += n;
+        }
+        file.Close();
+    }
+    catch (const CFileException& e)
+    {
+        file.Abort();
+        strCause = e.GetErrorMessage();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ReadCsvFile(const CString& strPath, std::vector<CsvRow>& arrRows, CString& strError)
+{
+    // A table of a whole collection stays far below this; more is no table of ours.
+    constexpr ULONGLONG nMaxBytes = 256u << 20;
+    arrRows.clear();
+    strError.Empty();
+    CFile file;
+    CFileException error;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite, &error))
+    {
+        strError = error.GetErrorMessage();
+        return FALSE;
+    }
+    std::string strBytes;
+    try
+    {
+        const ULONGLONG nLength = file.GetLength();
+        if (nLength > nMaxBytes)
+        {
+            strError = u"The file is too large for a table.";
+            return FALSE;
+        }
+        strBytes.resize(static_cast<size_t>(nLength));
+        size_t nDone = 0;
+        while (nDone < strBytes.size())
+        {
+            const UINT n =
+                file.Read(strBytes.data() + nDone, static_cast<UINT>(strBytes.size() - nDone));
+            if (n == 0)
+                break;
+            nDone += n;
+        }
+        strBytes.resize(nDone);
+    }
+    catch (const CFileException& e)
+    {
+        strError = e.GetErrorMessage();
+        return FALSE;
+    }
+    return ReadCsv(strBytes, arrRows, strError);
 }

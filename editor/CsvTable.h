@@ -25,3 +25,11 @@ std::string WriteCsv(const std::vector<CsvRow>& arrRows);
 // naming the line for text that is not UTF-8 or a quote left open at the end; arrRows is then
 // empty.
 BOOL ReadCsv(const std::string& strBytes, std::vector<CsvRow>& arrRows, CString& strError);
+
+// WriteCsv's bytes written to a new (or truncated) file. FALSE with the system's reason in
+// strCause when the file cannot be created or written.
+BOOL WriteCsvFile(const CString& strPath, const std::vector<CsvRow>& arrRows, CString& strCause);
+
+// The file read whole and then by ReadCsv. FALSE with the reason (the system's, or ReadCsv's)
+// when it cannot be read or is no such text.
+BOOL ReadCsvFile(const CString& strPath, std::vector<CsvRow>& arrRows, CString& strError);

@@ -1,6 +1,7 @@
 #include "app/ui/FileCommandHost.h"
 
 #include "app/ui/App.h"
+#include "app/ui/ListTableCommands.h"
 #include "app/ui/OptionsDialog.h"
 #include "browser/FileAssocData.h"
 #include "browser/UndoHistory.h"
@@ -13,6 +14,7 @@
 #include "editor/RemoveTags.h"
 #include "editor/TagWriting.h"
 #include "editor/ui/ConvertCaseDialog.h"
+#include "editor/ui/ImportDialog.h"
 #include "editor/ui/MultiTagEditDialog.h"
 #include "editor/ui/NumberTracksDialog.h"
 #include "editor/ui/ReplaceDialog.h"
@@ -56,7 +58,8 @@ tagNAMEFIELDVALUES ToFieldValues(const tagNAMEFIELDS& fields)
 } // namespace
 
 CFileCommandHost::CFileCommandHost(CApp& app, QWidget* pOwner)
-    : m_app(app), m_pOwner(pOwner), m_pHistory(std::make_unique<CUndoHistory>())
+    : m_app(app), m_pOwner(pOwner), m_pHistory(std::make_unique<CUndoHistory>()),
+      m_pTables(std::make_unique<CListTableCommands>(app, pOwner))
 {
 }
 
@@ -74,6 +77,7 @@ BOOL CFileCommandHost::CanRunCommand(EFileCommand command, int nRecords) const
     case EFileCommand::NumberTracks:
     case EFileCommand::ConvertCase:
     case EFileCommand::Replace:
+    case EFileCommand::Import:
         return nRecords > 0;
     default:
         return FALSE;
@@ -121,6 +125,8 @@ CFileCommandHost::RunCommand(EFileCommand command, int nPreset,
         CNumberTracksDialog dialog(m_pOwner);
         return RunBatch(u"Number Tracks", dialog, arrRecords);
     }
+    case EFileCommand::Import:
+        return Import(arrRecords);
     default:
         return {};
     }
@@ -281,9 +287,12 @@ CFileCommandHost::TagsFromName(const std::vector<CFileAssocData*>& arrRecords)
 
 std::vector<CFileAssocData*>
 CFileCommandHost::RunBatch(const char16_t* pszName, CBatchDialog& dialog,
-                           const std::vector<CFileAssocData*>& arrRecords)
+                           const std::vector<CFileAssocData*>& arrRecords,
+                           const std::vector<CString>& arrMessages)
 {
     CDiagnosticDialog diagnostics(m_pOwner);
+    for (const CString& strMessage : arrMessages)
+        diagnostics.AddMessage(strMessage);
     std::vector<tagBATCHFILE> arrFiles;
     for (const CFileAssocData* pRecord : arrRecords)
         arrFiles.push_back({pRecord->GetFullPath(), {}, {}, FALSE});
@@ -313,4 +322,18 @@ CFileCommandHost::RunBatch(const char16_t* pszName, CBatchDialog& dialog,
     return arrChanged;
 }
 
-void CFileCommandHost::ExportList(const tagLISTEXPORT&) {}
+std::vector<CFileAssocData*>
+CFileCommandHost::Import(const std::vector<CFileAssocData*>& arrRecords)
+{
+    CImportDialog dialog(m_pOwner);
+    std::vector<CFileAssocData*> arrMatched;
+    std::vector<CString> arrMessages;
+    if (!m_pTables->PrepareImport(arrRecords, dialog, arrMatched, arrMessages))
+        return {};
+    return RunBatch(u"Import", dialog, arrMatched, arrMessages);
+}
+
+void CFileCommandHost::ExportList(const tagLISTEXPORT& list)
+{
+    m_pTables->Export(list);
+}

@@ -10,6 +10,7 @@
 class CApp;
 class CBaseTagEditDialog;
 class CBatchDialog;
+class CListTableCommands;
 class QWidget;
 
 class CFileCommandHost : public IFileCommandHost
@@ -40,12 +41,16 @@ private:
     std::vector<CFileAssocData*> TagsFromName(const std::vector<CFileAssocData*>& arrRecords);
     // A bulk repair over the records: their values read (Esc stops), the dialog run over them,
     // the changes written as one Undo step named strName; the records of the files it changed
-    // (under a new name when renamed) come back.
+    // (under a new name when renamed) come back. arrMessages: problems found before, shown with
+    // the diagnostics of the run.
     std::vector<CFileAssocData*> RunBatch(const char16_t* pszName, CBatchDialog& dialog,
-                                          const std::vector<CFileAssocData*>& arrRecords);
+                                          const std::vector<CFileAssocData*>& arrRecords,
+                                          const std::vector<CString>& arrMessages = {});
+    std::vector<CFileAssocData*> Import(const std::vector<CFileAssocData*>& arrRecords);
 
     CApp& m_app;
     QWidget* m_pOwner = nullptr;
     // The changes made to files, dropped with the main window at exit.
     std::unique_ptr<CUndoHistory> m_pHistory;
+    std::unique_ptr<CListTableCommands> m_pTables;
 };

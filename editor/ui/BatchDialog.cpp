@@ -93,12 +93,14 @@ void CBatchDialog::UpdatePreview()
     if (m_bFitColumns && isVisible())
         FitColumns();
     m_bFitColumns = false;
+    QString strStatus;
     if (!strProblem.isEmpty())
-        m_pStatus->setText(strProblem);
+        strStatus = strProblem;
     else if (nChanged == 0)
-        m_pStatus->setText(QStringLiteral("No file changes."));
+        strStatus = QStringLiteral("No file changes.");
     else
-        m_pStatus->setText(
-            QStringLiteral("%1 of %2 files change.").arg(nChanged).arg(m_files.size()));
+        strStatus = QStringLiteral("%1 of %2 files change.").arg(nChanged).arg(m_files.size());
+    m_pStatus->setText(
+        m_strStatusIntro.isEmpty() ? strStatus : m_strStatusIntro + QLatin1Char('\n') + strStatus);
     m_pOK->setEnabled(strProblem.isEmpty() && nChanged > 0);
 }

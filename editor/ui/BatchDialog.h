@@ -44,6 +44,8 @@ protected:
     void UpdatePreview();
     // Once before the run, after the files are set: the controls filled.
     virtual void OnInitDialog() {}
+    // A line the status shows above the count of the files that change.
+    void SetStatusIntro(const QString& strIntro) { m_strStatusIntro = strIntro; }
 
 private:
     void FitColumns();
@@ -55,4 +57,5 @@ private:
     QPushButton* m_pOK = nullptr;
     // The preview's columns changed: their widths are fitted again once the values are in.
     bool m_bFitColumns = false;
+    QString m_strStatusIntro;
 };
