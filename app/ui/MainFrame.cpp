@@ -60,7 +60,9 @@ const std::vector<tagMENU>& GetMenu128()
           {Cmd::ID_REMOVE_TAG, u"Remo&ve Tag..."},
           {Cmd::ID_CONVERT_CASE, u"Conver&t Case...\tCtrl+Shift+C",
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-          {Cmd::ID_REPLACE, u"Repla&ce...\tCtrl+H", QKeySequence(Qt::CTRL | Qt::Key_H)},
+          // Every letter of "Replace" marks another entry here: it shares P with Properties,
+          // which has Alt+Enter besides, rather than C with Create Playlist, which has no key.
+          {Cmd::ID_REPLACE, u"Re&place...\tCtrl+H", QKeySequence(Qt::CTRL | Qt::Key_H)},
           {Cmd::ID_NUMBER_TRACKS, u"Num&ber Tracks...\tCtrl+Shift+T",
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
           {Cmd::ID_EXPORT_LIST, u"Exp&ort...\tCtrl+Shift+E",

@@ -109,7 +109,7 @@ private slots:
             QStringLiteral("&Edit Tag...|32901|"),
             QStringLiteral("Remo&ve Tag...|32902|"),
             QStringLiteral("Conver&t Case...\tCtrl+Shift+C|32961|Ctrl+Shift+C"),
-            QStringLiteral("Repla&ce...\tCtrl+H|32962|Ctrl+H"),
+            QStringLiteral("Re&place...\tCtrl+H|32962|Ctrl+H"),
             QStringLiteral("Num&ber Tracks...\tCtrl+Shift+T|32963|Ctrl+Shift+T"),
             QStringLiteral("Exp&ort...\tCtrl+Shift+E|32964|Ctrl+Shift+E"),
             QStringLiteral("&Import...\tCtrl+Shift+M|32965|Ctrl+Shift+M"),
