@@ -170,15 +170,23 @@ void KeepUnusualWords(std::u16string_view text, const CString& strWordStarts,
             continue;
         }
         size_t nEnd = nBegin;
-        bool bLetter = false, bDigit = false, bInnerCapital = false;
+        bool bLetter = false, bLower = false, bDigit = false, bInnerCapital = false;
+        char16_t chBefore = 0;
         for (; nEnd < text.size() && !IsSeparator(text[nEnd], strWordStarts); ++nEnd)
         {
             const char16_t ch = text[nEnd];
             bDigit = bDigit || IsDecimalDigit(ch);
-            bInnerCapital = bInnerCapital || (bLetter && IsUpper(ch));
+            // A capital after a small letter (McCartney, iPhone), or after an apostrophe that
+            // follows a letter (O'Brien). A word in capitals only has none: it is shouted, not
+            // styled, and is converted like the rest.
+            bInnerCapital = bInnerCapital ||
+                            (IsUpper(ch) && (IsLower(chBefore) || (chBefore == u'\'' && bLetter)));
             bLetter = bLetter || IsLetter(ch);
+            bLower = bLower || IsLower(ch);
+            chBefore = ch;
         }
-        if ((bLetter && bDigit) || bInnerCapital)
+        // Digits among small letters (deadmau5); "2ND" is converted.
+        if ((bLower && bDigit) || bInnerCapital)
         {
             for (size_t i = nBegin; i < nEnd; ++i)
             {

@@ -26,9 +26,11 @@ struct tagCASEOPTIONS
     // Characters after which a new word starts, besides white space.
     CString strWordStarts = u"([-/\".";
     // In Title and Sentence case, a word written with unusual capitals is left alone: an
-    // upper-case letter after its first letter (McCartney, iPhone, AC/DC's parts), or digits
-    // among its letters (deadmau5). A text without any lower-case letter says nothing about
-    // its capitals, so there the rule is off and "THE BEATLES" still becomes "The Beatles".
+    // upper-case letter right after a lower-case one (McCartney, iPhone) or after an apostrophe
+    // within the word (O'Brien), or digits among lower-case letters (deadmau5). A word in
+    // capitals only is converted like any other: "RUN AWAY feat. Lia" becomes "Run Away feat.
+    // Lia". A text without any lower-case letter says nothing about its capitals, so there the
+    // rule is off.
     BOOL bKeepInnerCapitals = TRUE;
 };
 

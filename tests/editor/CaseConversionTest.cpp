@@ -70,12 +70,13 @@ TEST(CaseConversionTest, KeptWordsWinInAnySpelling)
 
 TEST(CaseConversionTest, UnusualCapitalsAreLeftAloneWhenTheTextHasLowerCase)
 {
-    EXPECT_EQ("Paul McCartney - My iPhone O'Brien AC/DC's deadmau5 U2",
-              Convert("paul McCartney - my iPhone O'Brien AC/DC's deadmau5 U2", ECaseMode::Title));
+    EXPECT_EQ("Paul McCartney - My iPhone O'Brien Ac/Dc's deadmau5 U2 Run Away",
+              Convert("paul McCartney - my iPhone O'Brien AC/DC's deadmau5 U2 RUN AWAY",
+                      ECaseMode::Title));
     EXPECT_EQ(
         "Paul Mccartney - My Iphone O'brien Ac/Dc's Deadmau5 U2",
         Convert("paul McCartney - my iPhone O'Brien AC/DC's deadmau5 U2", ECaseMode::Title, FALSE));
-    EXPECT_EQ("I LOVE my iPhone. It works",
+    EXPECT_EQ("I love my iPhone. It works",
               Convert("i LOVE my iPhone. it works", ECaseMode::Sentence));
     // Where every letter is a capital, the capitals say nothing about a word.
     EXPECT_EQ("Mccartney Deadmau5", Convert("MCCARTNEY DEADMAU5", ECaseMode::Title));
