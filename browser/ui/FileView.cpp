@@ -555,11 +555,15 @@ void CFileView::OnExportList()
     std::vector<bool> arrSelected(static_cast<size_t>(GetItemCount()));
     for (const int nRow : GetSelectedRows())
         arrSelected[static_cast<size_t>(nRow)] = true;
+    // Copies, as for the other commands: Export's dialogs let events run, and nothing done to
+    // the list meanwhile can take a record from under it.
+    std::vector<std::unique_ptr<CFileAssocData>> arrCopies;
     for (int nRow = 0; nRow < GetItemCount(); ++nRow)
     {
         if (const CFileAssocData* pRecord = m_list.GetRecord(nRow))
         {
-            list.arrRecords.push_back(pRecord);
+            arrCopies.push_back(std::make_unique<CFileAssocData>(*pRecord));
+            list.arrRecords.push_back(arrCopies.back().get());
             list.arrSelected.push_back(arrSelected[static_cast<size_t>(nRow)]);
         }
     }
@@ -571,8 +575,6 @@ void CFileView::OnExportList()
             list.arrHeadings.push_back(pColumn->pszTitle);
         }
     }
-    // Export only reads: the records stay the list's while it runs, which the command scope
-    // keeps from being changed.
     m_pCommandHost->ExportList(list);
 }
 
