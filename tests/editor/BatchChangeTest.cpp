@@ -5,6 +5,7 @@
 #include "browser/FileChange.h"
 #include "editor/BatchChange.h"
 #include "fixtures/FileBytes.h"
+#include "fixtures/IdleBusy.h"
 #include "fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,6 @@
 
 using namespace Tags;
 using namespace Fixtures;
-
-namespace
-{
-
-class CIdleBusy : public IBusyState
-{
-public:
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    BOOL IsCancelRequested() override { return FALSE; }
-    BOOL IsBusy() const override { return FALSE; }
-    void SetStatusText(const CString&) override {}
-};
-
-} // namespace
 
 TEST(BatchChangeTest, TagsAndNamesChangeAsOneUndoableChangeAndBadNamesAreReported)
 {

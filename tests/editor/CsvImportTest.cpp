@@ -5,6 +5,7 @@
 #include "editor/CsvExport.h"
 #include "editor/CsvImport.h"
 #include "fixtures/FileBytes.h"
+#include "fixtures/IdleBusy.h"
 #include "fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,6 @@ using namespace Fixtures;
 
 namespace
 {
-
-class CIdleBusy : public IBusyState
-{
-public:
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    BOOL IsCancelRequested() override { return FALSE; }
-    BOOL IsBusy() const override { return FALSE; }
-    void SetStatusText(const CString&) override {}
-};
 
 // An MP3 file with an ID3v2.3 tag holding the title and the track.
 void MakeFile(const CTempDir& dir, const char* pszName, const CString& strTitle,

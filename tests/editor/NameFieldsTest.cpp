@@ -6,6 +6,7 @@
 #include "editor/MultiTagWriting.h"
 #include "editor/NameFields.h"
 #include "fixtures/FileBytes.h"
+#include "fixtures/IdleBusy.h"
 #include "fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@ using namespace Fixtures;
 
 namespace
 {
-
-class CIdleBusy : public IBusyState
-{
-public:
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    BOOL IsCancelRequested() override { return FALSE; }
-    BOOL IsBusy() const override { return FALSE; }
-    void SetStatusText(const CString&) override {}
-};
 
 // "ID=value" for each action, "ID-" for a removal.
 std::vector<std::string> Describe(const CActionList& actions)

@@ -11,6 +11,7 @@
 #include "editor/MultiTagWriting.h"
 #include "editor/NameFields.h"
 #include "fixtures/FileBytes.h"
+#include "fixtures/IdleBusy.h"
 #include "fixtures/TempDir.h"
 #include "tags/file/MpegFile.h"
 #include "tags/id3v2/ID3v2.h"
@@ -27,16 +28,6 @@ using namespace Interop;
 
 namespace
 {
-
-class CIdleBusy : public IBusyState
-{
-public:
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    BOOL IsCancelRequested() override { return FALSE; }
-    BOOL IsBusy() const override { return FALSE; }
-    void SetStatusText(const CString&) override {}
-};
 
 bool HasRecord(const tagTAGVIEW& view, const Record& record)
 {
