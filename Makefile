@@ -47,10 +47,12 @@ test-debug: $(BUILD)/debug/build.ninja
 	cmake --build $(BUILD)/debug -j $(JOBS)
 	cd $(BUILD)/debug && ctest -j $(JOBS) --output-on-failure
 
+# Qt's own event loop rather than GLib's: this compiler's leak checker crashes at a process's
+# end on the thread-local blocks GLib leaves (the tests pass; the check then aborts them).
 test-asan: $(BUILD)/asan/build.ninja
 	cmake --build $(BUILD)/asan -j $(JOBS)
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_NO_GLIB=1 \
 		ctest -j $(JOBS) --output-on-failure
 
 # The Debian package from the release tree: build/package/tagwright_<version>_<arch>.deb, the
