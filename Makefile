@@ -92,7 +92,7 @@ test-windows: $(BUILD)/win/build.ninja
 # build/package/Tagwright-<version>-win64.zip: a folder that runs as it is, and
 # build/package/Tagwright-<version>-setup.exe, which installs it.
 package-windows: deps $(BUILD)/win/build.ninja
-	cmake --build $(BUILD)/win -j $(JOBS) --target Tagwright Menuhook
+	cmake --build $(BUILD)/win -j $(JOBS) --target Tagwright Menuhook tagwright-cli
 	scripts/package-windows.sh $(BUILD)/win $(BUILD)/package $(VERSION)
 
 # The fuzz targets: a clang tree of their own under build/fuzz. `make fuzz` runs every target for

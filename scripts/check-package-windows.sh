@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Windows zip: unpacked in an empty folder, every library a program or plugin of it
-# imports is either beside it or one of Windows' own, and Tagwright.exe started there under Wine
-# on a folder of MP3s shows them.
+# imports is either beside it or one of Windows' own, tagwright-cli.exe runs from there, and
+# Tagwright.exe started there under Wine on a folder of MP3s shows them.
 #
 #   check-package-windows.sh ZIP BUILD_DIR
 set -euo pipefail
@@ -13,7 +13,9 @@ trap 'rm -rf "$work"' EXIT
 
 unzip -q "$zip" -d "$work"
 folder=$(echo "$work"/Tagwright-*-win64)
-[ -f "$folder/Tagwright.exe" ] || { echo "no Tagwright.exe in $zip" >&2; exit 1; }
+for program in Tagwright.exe tagwright-cli.exe; do
+    [ -f "$folder/$program" ] || { echo "no $program in $zip" >&2; exit 1; }
+done
 
 # Windows' own libraries (and the C runtime every Windows has).
 system='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|shlwapi|uuid|ws2_32|winmm|imm32|dwmapi|uxtheme|version|netapi32|userenv|wtsapi32|mpr|crypt32|bcrypt|dnsapi|iphlpapi|secur32|setupapi|d3d9|d3d11|d3d12|dxgi|dcomp|d2d1|dwrite|msvcrt|authz|shcore|api-ms-win-.*|ucrtbase|winspool\.drv|opengl32|glu32|rpcrt4|ntdll)\.dll$'
@@ -40,6 +42,13 @@ for extra in Qt6Test.dll Qt6Network.dll platforms/qoffscreen.dll; do
 done
 
 . "$build/wine-env.sh"
+# The command-line program alone, without anything of the build beside it.
+version=$("$build/wine-run.sh" "$folder/tagwright-cli.exe" --version) ||
+    { echo "tagwright-cli.exe --version failed from the package: $version" >&2; exit 1; }
+case $version in
+tagwright-cli\ *) ;;
+*) echo "tagwright-cli.exe --version printed: $version" >&2; exit 1 ;;
+esac
 TW_E2E_PROGRAM="$folder/Tagwright.exe" TW_E2E_WORK="$build/package-check" \
     TW_E2E_PREFIX="$TW_WINEPREFIX" TW_WINE_RUN="$build/wine-run.sh" \
     TW_E2E_INVOKER="$build/bin/MenuhookInvoker.exe" \

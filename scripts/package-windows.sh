@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program as a zip of a folder that runs as it is: Tagwright.exe, the Qt libraries
-# and plugins it loads (and no others), Menuhook.dll and the help texts. The compiler's runtime is
+# and plugins it loads (and no others), Menuhook.dll, the help texts and the command-line
+# program tagwright-cli.exe (a console program without Qt). The compiler's runtime is
 # linked into the programs, so no mingw library goes with them. Then the setup program that
 # installs the same folder (res/win/Tagwright.nsi, with makensis).
 #
@@ -17,8 +18,8 @@ trap 'rm -rf "$stage"' EXIT
 folder=$stage/$name
 mkdir -p "$folder"/platforms "$folder"/styles "$folder"/imageformats
 
-cp "$bin"/Tagwright.exe "$bin"/Menuhook.dll "$bin"/VersionHistory.txt "$bin"/TermOfUse.txt \
-    "$folder"/
+cp "$bin"/Tagwright.exe "$bin"/tagwright-cli.exe "$bin"/Menuhook.dll "$bin"/VersionHistory.txt \
+    "$bin"/TermOfUse.txt "$folder"/
 cp "$bin"/Qt6Core.dll "$bin"/Qt6Gui.dll "$bin"/Qt6Widgets.dll "$folder"/
 cp "$bin"/platforms/qwindows.dll "$folder"/platforms/
 cp "$bin"/styles/qwindowsvistastyle.dll "$folder"/styles/
