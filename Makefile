@@ -111,14 +111,16 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	fuzz/run.sh --smoke $(BUILD)/fuzz
 
-# The benchmarks, from the release tree, with TagLib as the reference.
-BENCH_TARGETS := record_bench window_bench multi_bench
+# The benchmarks, from the release tree, with TagLib as the reference; tagwright-cli against the
+# command-line tag tools (mid3v2, eyeD3, kid3-cli; those missing are left out).
+BENCH_TARGETS := record_bench window_bench multi_bench cli_bench
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
 	$(BUILD)/bin/record_bench
 	$(BUILD)/bin/window_bench
 	$(BUILD)/bin/multi_bench
+	$(BUILD)/bin/cli_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
