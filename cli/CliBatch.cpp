@@ -29,6 +29,24 @@ void CFileProgress::SetStatusText(const CString&)
     }
 }
 
+CString GetArgumentPath(const std::string& strArgument)
+{
+#ifdef _WIN32
+    return Path::GetFullPath(CString::FromUtf8(strArgument));
+#else
+    return Path::GetFullPath(Path::FromNative(strArgument));
+#endif
+}
+
+std::string GetPathText(const CString& strPath)
+{
+#ifdef _WIN32
+    return strPath.ToUtf8();
+#else
+    return Path::ToNative(strPath);
+#endif
+}
+
 CString JoinMessages(const CDiagnosticMessages& diag)
 {
     CString strReason;
@@ -84,7 +102,7 @@ std::vector<tagBATCHFILE> ReadCliBatch(CCliContext& context, const std::vector<C
 
 void PrintBatchChanges(std::ostream& out, const tagBATCHFILE& file)
 {
-    out << Path::ToNative(file.strPath) << "\n";
+    out << GetPathText(file.strPath) << "\n";
     for (int i = 0; i < BATCH_FIELD_COUNT; ++i)
     {
         const auto field = static_cast<EBatchField>(i);

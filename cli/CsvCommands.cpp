@@ -67,7 +67,7 @@ int RunExportCsv(CCliContext& context)
         context.Out() << WriteCsv(arrRows) << std::flush;
         return context.GetExitStatus();
     }
-    const CString strOutput = Path::GetFullPath(Path::FromNative(args.GetValue("-o")));
+    const CString strOutput = GetArgumentPath(args.GetValue("-o"));
     CString strCause;
     if (!WriteCsvFile(strOutput, arrRows, strCause))
         context.ReportFailure(strOutput,
@@ -97,17 +97,17 @@ int RunImportCsv(CCliContext& context)
     const tagCLIARGS& args = context.GetArgs();
     if (args.operands.size() < 2)
         return context.UsageError("CSV and PATH are needed");
-    const CString strTable = Path::GetFullPath(Path::FromNative(args.operands[0]));
+    const CString strTable = GetArgumentPath(args.operands[0]);
     std::vector<CsvRow> arrRows;
     CString strError;
     tagIMPORTMAP map;
     if (!ReadCsvFile(strTable, arrRows, strError) ||
         !MapImportHeadings(arrRows.empty() ? CsvRow() : arrRows.front(), map, strError))
-        return context.UsageError(Path::ToNative(strTable) +
+        return context.UsageError(GetPathText(strTable) +
                                   " cannot be imported: " + strError.ToUtf8());
     std::string strUnknown;
     if (FindUnknownHeading(arrRows.front(), strUnknown))
-        return context.UsageError(Path::ToNative(strTable) + ": the heading '" + strUnknown +
+        return context.UsageError(GetPathText(strTable) + ": the heading '" + strUnknown +
                                   "' names no field (the fields: " + GetFieldListText(kEveryField) +
                                   ")");
     arrRows.erase(arrRows.begin());

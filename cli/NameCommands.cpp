@@ -151,9 +151,9 @@ int RunRename(CCliContext& context)
         else if (!pItem->bCanRename)
             context.ReportFailure(strOldPath, GetClashReason(engine, *pItem));
         else if (bDryRun)
-            context.Out() << Path::ToNative(strOldPath) << " -> "
-                          << Path::ToNative(pItem->pRecord->m_strFolder + Path::chSeparator +
-                                            pItem->strNewName)
+            context.Out() << GetPathText(strOldPath) << " -> "
+                          << GetPathText(pItem->pRecord->m_strFolder + Path::chSeparator +
+                                         pItem->strNewName)
                           << "\n";
         else
             arrRenames.emplace_back(pItem, strOldPath);
@@ -170,8 +170,7 @@ int RunRename(CCliContext& context)
         const CString strNewPath = pItem->pRecord->GetFullPath();
         if (strNewPath != strOldPath)
         {
-            context.Out() << Path::ToNative(strOldPath) << " -> " << Path::ToNative(strNewPath)
-                          << "\n";
+            context.Out() << GetPathText(strOldPath) << " -> " << GetPathText(strNewPath) << "\n";
             continue;
         }
         CString strReason = u"cannot be renamed";
@@ -214,7 +213,7 @@ const char* GetNameCheckText(ENamePatternCheck check)
 
 void PrintNameFields(std::ostream& out, const CString& strPath, const tagNAMEFIELDS& fields)
 {
-    out << Path::ToNative(strPath) << "\n";
+    out << GetPathText(strPath) << "\n";
     for (const auto& [token, pszName] : kNameFields)
     {
         if (!fields.Get(token).IsEmpty())
