@@ -46,6 +46,7 @@ TEST(CliNameCommandsTest, RenameSkipsClashesAndDryRunRenamesNothing)
     EXPECT_NE(dry.strErr.find(Arg(dir.PathOf("d.mp3")) + ": 'Band - Taken.mp3' exists"),
               std::string::npos)
         << dry.strErr;
+    EXPECT_EQ(dry.strErr.find("Done"), std::string::npos) << dry.strErr;
     EXPECT_EQ(Names(dir), before);
 
     args.erase(args.begin() + 1);
