@@ -1,4 +1,4 @@
-// Helpers of the command suites that change files: MP3 files with chosen ID3v2 fields, their
+// Shared by the command suites that change files: MP3 files with chosen ID3v2 fields, their
 // values read back, and runs of the command line in-process.
 #pragma once
 
