@@ -108,6 +108,22 @@ std::vector<std::string> WithTracks(std::vector<std::string> args, int nFiles)
     return args;
 }
 
+// kid3-cli on the folder: the commands for each file, then the closing ones.
+std::vector<std::string> Kid3EachFile(const fs::path& folder, int nFiles,
+                                      const std::vector<std::string>& each,
+                                      const std::vector<std::string>& end)
+{
+    std::vector<std::string> args = {"kid3-cli"};
+    for (int i = 0; i < nFiles; ++i)
+    {
+        args.insert(args.end(), {"-c", i == 0 ? "select first" : "select next"});
+        args.insert(args.end(), each.begin(), each.end());
+    }
+    args.insert(args.end(), end.begin(), end.end());
+    args.push_back(folder);
+    return args;
+}
+
 struct tagTOOL
 {
     const char* pszName;
@@ -142,21 +158,14 @@ const tagTOOL kPeers[] = {
      [](const fs::path&, int nFiles) {
          return WithTracks({"eyeD3", "--no-color", "-t", "Bench"}, nFiles);
      }},
-    // kid3-cli prints one file's tags per "get" (with several files selected it merges them):
-    // each file in turn.
+    // kid3-cli prints one file's tags per "get" (with several files selected it merges them),
+    // and a change to all files selected at once times out over many: each file in turn.
     {"kid3-cli",
-     [](const fs::path& folder, int nFiles)
-     {
-         std::vector<std::string> args = {"kid3-cli", "-c", "select first", "-c", "get"};
-         for (int i = 1; i < nFiles; ++i)
-             args.insert(args.end(), {"-c", "select next", "-c", "get"});
-         args.push_back(folder);
-         return args;
+     [](const fs::path& folder, int nFiles) {
+         return Kid3EachFile(folder, nFiles, {"-c", "get"}, {});
      },
-     [](const fs::path& folder, int)
-     {
-         return std::vector<std::string>{"kid3-cli",        "-c", "select all", "-c",
-                                         "set title Bench", "-c", "save",       folder};
+     [](const fs::path& folder, int nFiles) {
+         return Kid3EachFile(folder, nFiles, {"-c", "set title Bench"}, {"-c", "save"});
      }},
 };
 
