@@ -6,6 +6,7 @@
 #include "browser/FolderEntries.h"
 #include "browser/PathKind.h"
 #include "cli/CliCommand.h"
+#include "cli/CliPath.h"
 
 #include <chrono>
 #include <istream>
@@ -135,7 +136,7 @@ std::vector<CString> CCliContext::CollectPaths(size_t nFirst)
     std::vector<CString> paths;
     for (const std::string& strOperand : operands)
     {
-        const CString strPath = Path::GetFullPath(Path::FromNative(strOperand));
+        const CString strPath = GetArgumentPath(strOperand);
         switch (GetPathKind(strPath))
         {
         case PATH_FOLDER:
@@ -220,7 +221,7 @@ int CCliContext::UsageError(const std::string& strText)
 void CCliContext::ReportFailure(const CString& strPath, const CString& strReason)
 {
     EndProgress();
-    m_err << "tagwright-cli: " << Path::ToNative(strPath) << ": " << strReason.ToUtf8() << "\n";
+    m_err << "tagwright-cli: " << GetPathText(strPath) << ": " << strReason.ToUtf8() << "\n";
     ++m_nFailures;
 }
 
