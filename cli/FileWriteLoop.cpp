@@ -56,7 +56,7 @@ void RunFileWrites(CCliContext& context, const std::vector<CString>& arrPaths,
     const int nTotal = static_cast<int>(arrPaths.size());
     for (size_t i = 0; i < arrPaths.size(); ++i)
     {
-        context.ShowProgress(static_cast<int>(i), nTotal, arrPaths[i]);
+        context.ShowProgress(static_cast<int>(i) + 1, nTotal, arrPaths[i]);
         tagPENDING pending;
         pending.nIndex = i;
         auto pFile = std::make_unique<CMpegFile>(arrPaths[i], FALSE);

@@ -2,8 +2,8 @@
 
 #include "base/File.h"
 #include "base/FileException.h"
-#include "base/Path.h"
 #include "browser/PathKind.h"
+#include "cli/CliPath.h"
 #include "cli/PictureFiles.h"
 #include "editor/PictureRules.h"
 #include "tags/id3v2/FrameFactory.h"
@@ -50,7 +50,7 @@ bool IsFrameID(const std::string& strID)
 
 bool IsFile(const std::string& strPath)
 {
-    const CString strFull = Path::GetFullPath(Path::FromNative(strPath));
+    const CString strFull = GetArgumentPath(strPath);
     return !strPath.empty() && GetPathKind(strFull) != PATH_FOLDER &&
            [&]
     {
@@ -68,7 +68,7 @@ bool IsFile(const std::string& strPath)
 
 std::string ReadPictureFile(const std::string& strPath, tagPICTUREVALUE& picture)
 {
-    const CString strFile = Path::GetFullPath(Path::FromNative(strPath));
+    const CString strFile = GetArgumentPath(strPath);
     try
     {
         CFile file(strFile, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);

@@ -1,10 +1,11 @@
+#include "cli/CliBatch.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
+#include "cli/CliPath.h"
 #include "cli/FileWriteLoop.h"
 #include "cli/FrameArguments.h"
 #include "cli/PictureFiles.h"
 
-#include "base/Path.h"
 #include "browser/PathKind.h"
 #include "editor/ActionList.h"
 #include "editor/BatchFields.h"
@@ -18,6 +19,7 @@
 #include "tags/id3v2/frames/UserTextFrame.h"
 
 #include <memory>
+#include <ostream>
 
 using Tags::CMpegFile;
 using Tags::ID3v2Tag::CFrame;
@@ -33,7 +35,7 @@ const tagCLIOPTION kSetOptions[] = {
     {"--frame", "ID=VALUE", "set a text frame (TXXX:DESCRIPTION=VALUE a user text frame)"},
     {"--remove-frame", "ID", "remove every frame with the ID"},
     {"--picture", "FILE[:TYPE[:DESC]]",
-     "attach a picture, replacing the one of its type (TYPE 0-20 or a name; front cover)"},
+     "attach a picture in place of its type's (0-20, front, back...)"},
     {"--extract-picture", "DIR", "write each file's pictures into the folder DIR"},
 };
 
@@ -141,6 +143,44 @@ std::string ReadFrameOptions(const tagCLIARGS& args, tagSETCHANGES& changes)
     return {};
 }
 
+// --dry-run: each file's path, its fields that would change from what they are to what they
+// would be, and the frames that would be set or removed.
+void PrintSetChanges(CCliContext& context, const std::vector<CString>& arrPaths,
+                     const tagSETCHANGES& changes)
+{
+    std::vector<std::string> frameLines;
+    for (const std::string& strID : changes.removedFrames)
+        frameLines.push_back("  " + strID + ": removed");
+    for (const tagFRAMEVALUE& frame : changes.frames)
+    {
+        std::string strName = frame.strID;
+        if (frame.strID == "TXXX")
+            strName += ":" + frame.strDescription.ToUtf8();
+        frameLines.push_back("  " + strName + ": " +
+                             (frame.strValue.IsEmpty() ? std::string("removed")
+                                                       : "-> " + QuoteValue(frame.strValue)));
+    }
+    for (const tagPICTUREVALUE& picture : changes.pictures)
+        frameLines.push_back("  APIC " + std::to_string(picture.nType) + ": -> " +
+                             picture.strMimeType.ToUtf8() + ", " +
+                             std::to_string(picture.data.size()) + " bytes");
+    for (tagBATCHFILE& file : ReadCliBatch(context, arrPaths))
+    {
+        if (!file.bRead)
+            continue;
+        for (int i = 0; i < BATCH_FIELD_COUNT; ++i)
+        {
+            if (changes.arrGiven[i])
+                file.after.arrValues[i] = changes.fields.arrValues[i];
+        }
+        if (!file.IsChanged() && frameLines.empty())
+            continue;
+        PrintBatchChanges(context.Out(), file);
+        for (const std::string& strLine : frameLines)
+            context.Out() << strLine << "\n";
+    }
+}
+
 int RunSet(CCliContext& context)
 {
     const tagCLIARGS& args = context.GetArgs();
@@ -155,7 +195,7 @@ int RunSet(CCliContext& context)
     CString strExtractFolder;
     if (bExtract)
     {
-        strExtractFolder = Path::GetFullPath(Path::FromNative(args.GetValue("--extract-picture")));
+        strExtractFolder = GetArgumentPath(args.GetValue("--extract-picture"));
         if (GetPathKind(strExtractFolder) != PATH_FOLDER)
             return context.UsageError("--extract-picture: " + args.GetValue("--extract-picture") +
                                       " is not a folder");
@@ -172,6 +212,13 @@ int RunSet(CCliContext& context)
     if (changes.HasFrameChanges() && !options.bWriteID3v2)
         return context.UsageError(
             "--frame, --remove-frame and --picture change the ID3v2 tag, which is not written");
+
+    if (args.Has("--dry-run"))
+    {
+        if (bChange)
+            PrintSetChanges(context, context.CollectPaths(nFirstPath), changes);
+        return context.GetExitStatus();
+    }
 
     CActionList actions;
     tagID3V1VALUES values = GetFieldsToKeep();
@@ -256,7 +303,7 @@ const tagCLICOMMAND& GetSetCommand()
         "that looks like one as ./NAME=VALUE.mp3). Which tags are written, the ID3v2 version\n"
         "and the text encoding come from the program's settings and the options below.\n",
         kSetOptions,
-        CLI_PATHS | CLI_TAG_WRITE,
+        CLI_PATHS | CLI_TAG_WRITE | CLI_DRY_RUN,
         RunSet};
     return command;
 }

@@ -2,8 +2,8 @@
 // that a bad command line or a file that cannot be written leaves files as they were.
 
 #include "app/AppSettings.h"
-#include "base/Path.h"
 #include "base/ProfileStore.h"
+#include "cli/BatchTestFiles.h"
 #include "cli/CliMain.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/Mp3Builder.h"
@@ -24,7 +24,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using namespace Fixtures;
 using Tags::CMpegFile;
@@ -60,7 +62,7 @@ protected:
             builder.AddId3v1(fields);
         }
         builder.WriteTo(m_dir.PathOf(strName));
-        return m_dir.PathOf(strName).string();
+        return BatchTestFiles::Arg(m_dir.PathOf(strName));
     }
 
     int Run(std::vector<std::string> args)
@@ -69,6 +71,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         const int nStatus = RunCli(args, in, out, err, &m_settings, false);
+        m_strOut = out.str();
         m_strErr = err.str();
         return nStatus;
     }
@@ -81,6 +84,7 @@ protected:
 
     CTempDir m_dir;
     CMemoryProfileStore m_settings;
+    std::string m_strOut;
     std::string m_strErr;
 };
 
@@ -96,7 +100,7 @@ TEST_F(TagCommandsTest, SetWritesBothTagsAsTheSettingsAndTheCommandLineSay)
         << m_strErr;
     for (const std::string& path : {a, b})
     {
-        CMpegFile file(Path::FromNative(path), FALSE);
+        CMpegFile file(CString::FromUtf8(path), FALSE);
         const CID3v2* pTag = file.GetID3v2(FALSE);
         ASSERT_TRUE(pTag && file.HasID3v1());
         // The default settings: ID3v2.3 in UTF-16, the year as TYER.
@@ -122,7 +126,7 @@ TEST_F(TagCommandsTest, SetWritesBothTagsAsTheSettingsAndTheCommandLineSay)
     settings.m_nID3v2TextEncoding = 3;
     settings.SaveSettings(m_settings);
     ASSERT_EQ(Run({"set", "--no-id3v1", "title=", "year=1999", b}), 0) << m_strErr;
-    CMpegFile file(Path::FromNative(b), FALSE);
+    CMpegFile file(CString::FromUtf8(b), FALSE);
     const CID3v2& tag = *file.GetID3v2(FALSE);
     EXPECT_EQ(tag.m_pHeader->m_nVersion, 4);
     EXPECT_EQ(tag.FindFrame("TIT2"), nullptr);
@@ -141,7 +145,7 @@ TEST_F(TagCommandsTest, FramesAreSetAndRemovedByIdAndUserTextByDescription)
         << m_strErr;
     ASSERT_EQ(Run({"set", "--remove-frame", "TIT3", "--frame", "TXXX:MOOD=happy", a}), 0)
         << m_strErr;
-    CMpegFile file(Path::FromNative(a), FALSE);
+    CMpegFile file(CString::FromUtf8(a), FALSE);
     const CID3v2& tag = *file.GetID3v2(FALSE);
     EXPECT_EQ(tag.FindFrame("TIT3"), nullptr);
     std::vector<std::string> arrUserTexts;
@@ -157,13 +161,13 @@ TEST_F(TagCommandsTest, PicturesAttachedAreExtractedWithoutOverwriting)
 {
     const std::string a = MakeFile("a.mp3");
     WriteFileBytes(m_dir.PathOf("cover.png"), kPng);
-    const std::string strCover = m_dir.PathOf("cover.png").string();
+    const std::string strCover = BatchTestFiles::Arg(m_dir.PathOf("cover.png"));
     ASSERT_EQ(Run({"set", "--picture", strCover, "--picture", strCover + ":back:Rück", a}), 0)
         << m_strErr;
     // Attached again, a type replaces its picture rather than adding one.
     ASSERT_EQ(Run({"set", "--picture", strCover + ":4:Back", a}), 0) << m_strErr;
     {
-        CMpegFile file(Path::FromNative(a), FALSE);
+        CMpegFile file(CString::FromUtf8(a), FALSE);
         std::vector<std::string> arrPictures;
         for (const auto& pFrame : file.GetID3v2(FALSE)->m_frames)
         {
@@ -177,7 +181,7 @@ TEST_F(TagCommandsTest, PicturesAttachedAreExtractedWithoutOverwriting)
     }
 
     std::filesystem::create_directory(m_dir.PathOf("out"));
-    const std::string strOut = m_dir.PathOf("out").string();
+    const std::string strOut = BatchTestFiles::Arg(m_dir.PathOf("out"));
     ASSERT_EQ(Run({"set", "--extract-picture", strOut, a}), 0) << m_strErr;
     ASSERT_EQ(Run({"set", "--extract-picture", strOut, a}), 0) << m_strErr;
     for (const char* pszName : {"a - FrontCover.png", "a - FrontCover (2).png", "a - BackCover.png",
@@ -187,8 +191,10 @@ TEST_F(TagCommandsTest, PicturesAttachedAreExtractedWithoutOverwriting)
     // A picture that cannot be loaded is refused before any file is touched.
     WriteFileBytes(m_dir.PathOf("notes.png"), BytesOf("not an image"));
     const Bytes before = ReadFileBytes(a);
-    EXPECT_EQ(Run({"set", "title=x", "--picture", m_dir.PathOf("notes.png").string(), a}), 2);
-    EXPECT_EQ(Run({"set", "title=x", "--picture", m_dir.PathOf("none.png").string(), a}), 2);
+    EXPECT_EQ(
+        Run({"set", "title=x", "--picture", BatchTestFiles::Arg(m_dir.PathOf("notes.png")), a}), 2);
+    EXPECT_EQ(
+        Run({"set", "title=x", "--picture", BatchTestFiles::Arg(m_dir.PathOf("none.png")), a}), 2);
     EXPECT_EQ(Run({"set", "title=x", "--picture", strCover + ":sideways", a}), 2);
     EXPECT_EQ(ReadFileBytes(a), before);
 }
@@ -202,7 +208,7 @@ TEST_F(TagCommandsTest, RemoveAndConvertTouchOnlyTheTagsAsked)
 
     ASSERT_EQ(Run({"remove", "--v1", a, strUntagged}), 0) << m_strErr;
     {
-        CMpegFile file(Path::FromNative(a), FALSE);
+        CMpegFile file(CString::FromUtf8(a), FALSE);
         EXPECT_FALSE(file.HasID3v1());
         ASSERT_TRUE(file.HasID3v2());
         EXPECT_EQ(file.GetID3v2(FALSE)->GetTitle(), CString(u"Kept"));
@@ -211,7 +217,7 @@ TEST_F(TagCommandsTest, RemoveAndConvertTouchOnlyTheTagsAsked)
     ASSERT_EQ(Run({"convert", "--id3v2-version", "4", "--encoding", "utf8", a, strUntagged}), 0)
         << m_strErr;
     {
-        CMpegFile file(Path::FromNative(a), FALSE);
+        CMpegFile file(CString::FromUtf8(a), FALSE);
         const CID3v2& tag = *file.GetID3v2(FALSE);
         EXPECT_EQ(tag.m_pHeader->m_nVersion, 4);
         EXPECT_EQ(Text(tag, "TDRC"), CString(u"2001"));
@@ -230,27 +236,36 @@ TEST_F(TagCommandsTest, FailuresAreReportedAndTheOtherFilesWritten)
     const std::string a = MakeFile("a.mp3");
     const std::string strLocked = MakeFile("locked.mp3", true);
     const std::string b = MakeFile("b.mp3");
-    const std::string strMissing = m_dir.PathOf("missing.mp3").string();
+    const std::string strMissing = BatchTestFiles::Arg(m_dir.PathOf("missing.mp3"));
     const Bytes locked = ReadFileBytes(strLocked);
-    ASSERT_EQ(::chmod(strLocked.c_str(), 0444), 0);
-    // Root may write a file of mode 0444; a program holding it shut keeps root out too.
+    namespace fs = std::filesystem;
+    fs::permissions(m_dir.PathOf("locked.mp3"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::unique_ptr<CReadLock> pLock;
+#ifndef _WIN32
+    // Root may write a file of mode 0444; a program holding it shut keeps root out too.
     if (::access(strLocked.c_str(), W_OK) == 0)
         pLock = std::make_unique<CReadLock>(m_dir.PathOf("locked.mp3"));
+#endif
 
     EXPECT_EQ(Run({"set", "title=Done", a, strMissing, strLocked, b}), 1);
     EXPECT_NE(m_strErr.find(strMissing + ": "), std::string::npos) << m_strErr;
     EXPECT_NE(m_strErr.find(strLocked + ": "), std::string::npos) << m_strErr;
     EXPECT_EQ(ReadFileBytes(strLocked), locked);
+    // Windows removes no read-only file with its folder.
+    pLock.reset();
+    fs::permissions(m_dir.PathOf("locked.mp3"), fs::perms::owner_write, fs::perm_options::add);
     for (const std::string& path : {a, b})
     {
-        CMpegFile file(Path::FromNative(path), FALSE);
+        CMpegFile file(CString::FromUtf8(path), FALSE);
         ASSERT_NE(file.GetID3v2(FALSE), nullptr) << path;
         EXPECT_EQ(file.GetID3v2(FALSE)->GetTitle(), CString(u"Done"));
     }
 
-    // A bad command line touches nothing.
+    // Neither a dry run nor a bad command line touches anything.
     const Bytes before = ReadFileBytes(a);
+    EXPECT_EQ(Run({"set", "--dry-run", "title=x", "--frame", "TIT3=y", a}), 0) << m_strErr;
+    EXPECT_EQ(m_strOut, a + "\n  Title: \"Done\" -> \"x\"\n  TIT3: -> \"y\"\n");
     EXPECT_EQ(Run({"set", "title=x", "xyz=1", a}), 2);
     EXPECT_NE(m_strErr.find("unknown field xyz"), std::string::npos) << m_strErr;
     EXPECT_EQ(Run({"set", "--frame", "TIT=x", "title=x", a}), 2);
