@@ -227,7 +227,7 @@ int RunSet(CCliContext& context)
     RunFileWrites(context, arrPaths,
                   [&](CMpegFile& file, CString& strReason) -> BOOL
                   {
-                      // The multi-file editor's order: frames, then the ID3v1 fields from them.
+                      // In the multi-file editor's order: the frames, then the ID3v1 fields.
                       if (bChange && options.bWriteID3v2)
                       {
                           ApplyActions(file, actions);
