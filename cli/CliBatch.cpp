@@ -29,24 +29,6 @@ void CFileProgress::SetStatusText(const CString&)
     }
 }
 
-CString GetArgumentPath(const std::string& strArgument)
-{
-#ifdef _WIN32
-    return Path::GetFullPath(CString::FromUtf8(strArgument));
-#else
-    return Path::GetFullPath(Path::FromNative(strArgument));
-#endif
-}
-
-std::string GetPathText(const CString& strPath)
-{
-#ifdef _WIN32
-    return strPath.ToUtf8();
-#else
-    return Path::ToNative(strPath);
-#endif
-}
-
 CString JoinMessages(const CDiagnosticMessages& diag)
 {
     CString strReason;

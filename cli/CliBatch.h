@@ -5,6 +5,7 @@
 
 #include "base/BusyState.h"
 #include "base/String.h"
+#include "cli/CliPath.h"
 #include "editor/BatchChange.h"
 
 #include <iosfwd>
@@ -33,11 +34,6 @@ private:
     size_t m_nDone = 0;
     bool m_bBusy = false;
 };
-
-// A path argument (UTF-8 on Windows, the name's own bytes elsewhere) and a path as output text,
-// both without loss where the platform allows it.
-CString GetArgumentPath(const std::string& strArgument);
-std::string GetPathText(const CString& strPath);
 
 // The collector's lines as one line for a failure report.
 CString JoinMessages(const CDiagnosticMessages& diag);

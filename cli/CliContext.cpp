@@ -7,6 +7,7 @@
 #include "browser/PathKind.h"
 #include "cli/CliBatch.h"
 #include "cli/CliCommand.h"
+#include "cli/CliPath.h"
 
 #include <chrono>
 #include <istream>
