@@ -5,7 +5,6 @@
 #include "base/ProfileStore.h"
 #include "browser/FolderEntries.h"
 #include "browser/PathKind.h"
-#include "cli/CliBatch.h"
 #include "cli/CliCommand.h"
 #include "cli/CliPath.h"
 
