@@ -21,7 +21,7 @@ TITLE = "Νύχτα στο 東京 — ünï"
 
 def run_cli(s, name, args, stdin_bytes=b""):
     """Runs tagwright-cli.exe to its end; (status, standard output, standard error) as bytes.
-    The output goes through files: Wine's helpers may keep a pipe open after the program ends."""
+    The output goes through files: Wine's own processes may keep a pipe open after the program ends."""
     stdin_path = s.path(f"{name}.in")
     with open(stdin_path, "wb") as f:
         f.write(stdin_bytes)
