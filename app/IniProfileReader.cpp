@@ -173,7 +173,9 @@ CIniProfileReader::CIniProfileReader(std::string_view text)
                 1, nClose == std::string_view::npos ? std::string_view::npos : nClose - 1);
             // "[General]" holds the values outside any group; a group of that name is
             // written "[%General]".
-            strSection = name == "General" ? std::u16string() : UnescapeName(name).str();
+            strSection = name == "General"    ? std::u16string()
+                         : name == "%General" ? std::u16string(u"General")
+                                              : UnescapeName(name).str();
             continue;
         }
         const size_t nEqual = line.find('=');
