@@ -49,6 +49,17 @@ std::string OneLine(const CString& str)
     return strOut;
 }
 
+// A path as it is printed: the system's bytes on Linux (a name that is not UTF-8 stays usable),
+// UTF-8 elsewhere.
+std::string OutputPath(const CString& strPath)
+{
+#ifdef _WIN32
+    return strPath.ToUtf8();
+#else
+    return Path::ToNative(strPath);
+#endif
+}
+
 std::string Quoted(const CString& str)
 {
     return '"' + OneLine(str) + '"';
@@ -137,7 +148,7 @@ void WritePlain(std::ostream& out, const CString& strPath, CMpegFile& file)
     const CID3v2* pID3v2 = file.GetID3v2(FALSE);
     const auto* pProperties = dynamic_cast<const CMpegProperties*>(file.GetAudioProperties());
 
-    out << Path::ToNative(strPath) << "\n  Tags: ";
+    out << OutputPath(strPath) << "\n  Tags: ";
     if (!pID3v1 && !pID3v2)
         out << "none";
     if (pID3v1)

@@ -1,3 +1,4 @@
+#include "base/JsonWriter.h"
 #include "cli/CliMain.h"
 #include "fixtures/Mp3Builder.h"
 #include "fixtures/TempDir.h"
@@ -61,6 +62,24 @@ bool IsCleanUtf8(const std::string& str)
     return true;
 }
 
+// The start of a file's JSON record: its path as the program writes it.
+std::string JsonStart(const std::filesystem::path& path)
+{
+    CJsonWriter json;
+    json.String(Fixtures::ToCString(path));
+    return "{\"path\":" + json.GetText();
+}
+
+// A path as the plain output and the failure reports print it.
+std::string PrintedPath(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    return Fixtures::ToCString(path).ToUtf8();
+#else
+    return path.string();
+#endif
+}
+
 Bytes Latin1Text(const char* pszText)
 {
     return Concat({{0}, BytesOf(pszText)});
@@ -96,18 +115,26 @@ TEST(ShowCommandTest, JsonTellsBothTagsFramesAndPictureAndAFailedFileAmongOthers
     Fixtures::CTempDir dir;
     WriteTaggedFile(dir.PathOf("a.mp3"));
     CMp3Builder().AddFrames({}, 10).WriteTo(dir.PathOf("c.mp3"));
-    const std::string strMissing = dir.PathOf("b.mp3").string();
+    const std::filesystem::path missing = dir.PathOf("b.mp3");
 
-    const tagRUN run = RunShow(
-        {"show", "--json", dir.PathOf("a.mp3").string(), strMissing, dir.PathOf("c.mp3").string()});
+    const tagRUN run = RunShow({"show", "--json", PrintedPath(dir.PathOf("a.mp3")),
+                                PrintedPath(missing), PrintedPath(dir.PathOf("c.mp3"))});
     EXPECT_EQ(run.nExit, 1);
-    EXPECT_EQ(run.strErr, "tagwright-cli: " + strMissing + ": No such file or directory\n");
+    // The failure on standard error, its reason in the record too, which holds nothing else.
+    const std::string strPrefix = "tagwright-cli: " + PrintedPath(missing) + ": ";
+    ASSERT_EQ(run.strErr.find(strPrefix), 0u) << run.strErr;
+    const std::string strReason =
+        run.strErr.substr(strPrefix.size(), run.strErr.size() - strPrefix.size() - 1);
+    EXPECT_FALSE(strReason.empty());
+    EXPECT_EQ(run.strErr.back(), '\n');
     const std::vector<std::string> lines = Lines(run.strOut);
     ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], JsonStart(missing) + ",\"error\":\"" + strReason + "\"}");
+#ifndef _WIN32
+    EXPECT_EQ(strReason, "No such file or directory");
+#endif
     const std::string& strA = lines[0];
-    EXPECT_EQ(strA.find("{\"path\":\"" + dir.PathOf("a.mp3").string() +
-                        "\",\"tags\":[\"ID3v1\",\"ID3v2.3\"],"),
-              0u);
+    EXPECT_EQ(strA.find(JsonStart(dir.PathOf("a.mp3")) + R"(,"tags":["ID3v1","ID3v2.3"],)"), 0u);
     EXPECT_NE(strA.find(R"("id3v1":{"title":"Old","artist":"","album":"","year":"","comment":"",)"
                         R"("track":7,"genre":17,"genre_name":"Rock"})"),
               std::string::npos);
@@ -125,8 +152,6 @@ TEST(ShowCommandTest, JsonTellsBothTagsFramesAndPictureAndAFailedFileAmongOthers
     EXPECT_NE(strA.find(R"("bitrate":128,"sample_rate":44100,"channel_mode":"joint stereo",)"
                         R"("channels":2,"mpeg_version":"1","layer":3,"vbr":false}})"),
               std::string::npos);
-    EXPECT_EQ(lines[1],
-              "{\"path\":\"" + strMissing + "\",\"error\":\"No such file or directory\"}");
     EXPECT_NE(lines[2].find(R"("tags":[],"id3v1":null,"id3v2":null,"audio":{)"), std::string::npos);
 }
 
@@ -140,7 +165,7 @@ TEST(ShowCommandTest, InvalidUtf16TextGivesValidUtf8Json)
         .AddId3v2(CMp3Builder::Id3v2Tag(3, static_cast<UINT>(body.size()), 0, body))
         .AddFrames({}, 5)
         .WriteTo(dir.PathOf("bad.mp3"));
-    const tagRUN run = RunShow({"show", "--json", dir.PathOf("bad.mp3").string()});
+    const tagRUN run = RunShow({"show", "--json", PrintedPath(dir.PathOf("bad.mp3"))});
     EXPECT_EQ(run.nExit, 0);
     EXPECT_TRUE(IsCleanUtf8(Lines(run.strOut).at(0)));
     EXPECT_NE(run.strOut.find("\"values\":[\"A\xEF\xBF\xBD"
@@ -153,29 +178,28 @@ TEST(ShowCommandTest, FoldersWithRAndPathsFromStandardInput)
 {
     Fixtures::CTempDir dir;
     std::filesystem::create_directory(dir.PathOf("sub"));
-    WriteTaggedFile(dir.PathOf("sub/x.mp3"));
-    CMp3Builder().AddFrames({}, 5).WriteTo(dir.PathOf("y.mp3"));
+    const std::filesystem::path x = dir.PathOf("sub") / "x.mp3";
+    const std::filesystem::path y = dir.PathOf("y.mp3");
+    WriteTaggedFile(x);
+    CMp3Builder().AddFrames({}, 5).WriteTo(y);
 
-    const tagRUN walk = RunShow({"show", "-r", dir.PathOf("").string()});
+    const tagRUN walk = RunShow({"show", "-r", PrintedPath(dir.GetPath())});
     EXPECT_EQ(walk.nExit, 0);
     // Plain blocks: the path first, an empty line between files.
-    EXPECT_NE(walk.strOut.find(dir.PathOf("sub/x.mp3").string() + "\n  Tags: ID3v1, ID3v2.3\n"),
-              std::string::npos);
+    EXPECT_NE(walk.strOut.find(PrintedPath(x) + "\n  Tags: ID3v1, ID3v2.3\n"), std::string::npos);
     EXPECT_NE(walk.strOut.find("    APIC (Picture): image/png, type 3 (FrontCover), "
                                "\"cover\", 300 bytes\n"),
               std::string::npos)
         << walk.strOut;
-    EXPECT_NE(walk.strOut.find("\n\n" + dir.PathOf("y.mp3").string() + "\n  Tags: none\n"),
-              std::string::npos);
+    EXPECT_NE(walk.strOut.find("\n\n" + PrintedPath(y) + "\n  Tags: none\n"), std::string::npos);
 
-    const std::string strList =
-        dir.PathOf("y.mp3").string() + '\0' + dir.PathOf("sub/x.mp3").string() + '\0';
+    const std::string strList = PrintedPath(y) + '\0' + PrintedPath(x) + '\0';
     const tagRUN list = RunShow({"show", "--json", "-0", "-"}, strList);
     EXPECT_EQ(list.nExit, 0);
     const std::vector<std::string> lines = Lines(list.strOut);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].find("{\"path\":\"" + dir.PathOf("y.mp3").string() + "\""), 0u);
-    EXPECT_EQ(lines[1].find("{\"path\":\"" + dir.PathOf("sub/x.mp3").string() + "\""), 0u);
+    EXPECT_EQ(lines[0].find(JsonStart(y) + ","), 0u);
+    EXPECT_EQ(lines[1].find(JsonStart(x) + ","), 0u);
 }
 
 TEST(ShowCommandTest, BadCommandLineIsAUsageError)
