@@ -57,7 +57,7 @@ test-asan: $(BUILD)/asan/build.ninja
 
 # The Debian package from the release tree: build/package/tagwright_<version>_<arch>.deb, the
 # layout of `cmake --install`. `make test` unpacks and checks it.
-PACKAGE_TARGETS := Tagwright desktopfiles icons help_texts samplegen
+PACKAGE_TARGETS := Tagwright tagwright-cli man_pages desktopfiles icons help_texts samplegen
 
 package: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(PACKAGE_TARGETS)

@@ -1,10 +1,10 @@
-// The program's own settings, which give tagwright-cli the defaults of its tag options.
+// The program's settings, for the defaults of tagwright-cli's tag options: read only, never
+// written by the command-line program.
 #pragma once
+
+#include "base/ProfileStore.h"
 
 #include <memory>
 
-class IProfileStore;
-
-// The settings store of the program (the registry on Windows, the settings file elsewhere);
-// nullptr when there are none.
+// The store of the program's settings on this system; nullptr when there are none.
 std::unique_ptr<IProfileStore> OpenCliSettings();

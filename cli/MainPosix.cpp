@@ -1,4 +1,5 @@
 #include "cli/CliMain.h"
+#include "cli/CliSettings.h"
 
 #include <iostream>
 #include <string>
@@ -10,5 +11,7 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     // The program's settings give the defaults of the tag options.
-    return RunCli(args, std::cin, std::cout, std::cerr, nullptr, isatty(STDERR_FILENO) != 0);
+    const std::unique_ptr<IProfileStore> pSettings = OpenCliSettings();
+    return RunCli(args, std::cin, std::cout, std::cerr, pSettings.get(),
+                  isatty(STDERR_FILENO) != 0);
 }

@@ -1,6 +1,8 @@
 # The installed layout of the Linux build (`cmake --install`, DESTDIR honoured) and its Debian
 # package (`make package`, through CPack):
 #   bin/tagwright                                   the program
+#   bin/tagwright-cli                               its command-line sibling
+#   share/man/man1/tagwright-cli.1.gz               the command-line program's manual page
 #   share/tagwright/VersionHistory.txt, TermOfUse.txt  the help texts the Help menu opens
 #   share/applications/com.corvell.Tagwright.desktop     the menu entry
 #   share/metainfo/com.corvell.Tagwright.metainfo.xml    the software centre's description
@@ -13,6 +15,22 @@ set(TW_DESKTOP_ID com.corvell.Tagwright)
 set(TW_DESKTOP_SOURCE ${CMAKE_SOURCE_DIR}/res/desktop)
 
 install(PROGRAMS $<TARGET_FILE:Tagwright> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tagwright)
+install(PROGRAMS $<TARGET_FILE:tagwright-cli> DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual page, compressed as Debian wants it: -n leaves out the name and time, so the same
+# page gives the same bytes.
+find_program(TW_GZIP gzip REQUIRED)
+set(TW_MAN_PAGE ${CMAKE_BINARY_DIR}/man/tagwright-cli.1.gz)
+add_custom_command(OUTPUT ${TW_MAN_PAGE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/tagwright-cli.1
+            ${CMAKE_BINARY_DIR}/man/tagwright-cli.1
+    COMMAND ${TW_GZIP} -9nf ${CMAKE_BINARY_DIR}/man/tagwright-cli.1
+    DEPENDS ${CMAKE_SOURCE_DIR}/res/tagwright-cli.1
+    VERBATIM)
+add_custom_target(man_pages ALL DEPENDS ${TW_MAN_PAGE})
+install(FILES ${TW_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 install(FILES ${CMAKE_SOURCE_DIR}/res/VersionHistory.txt ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/TermOfUse.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tagwright)
 install(FILES ${TW_DESKTOP_SOURCE}/${TW_DESKTOP_ID}.metainfo.xml

@@ -28,6 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 files and shows their audio properties. It collects files from folders,
 playlists, drops and the file manager into one list, edits the tags of one
 file or of many at once (cover pictures included), renames files from their
-tags and creates M3U playlists.")
+tags and creates M3U playlists. tagwright-cli reads and writes the tags
+from the command line, for scripts and servers.")
 
 include(CPack)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a user would get it: unpacks it into a scratch root and checks
 # what it holds (the program, the help texts, the desktop entry and the metadata against their
-# validators, every icon size), then starts the unpacked program offscreen on a folder of
-# generated MP3 files and compares the files it listed with the folder.
+# validators, every icon size, the command-line program and its manual page), then starts the
+# unpacked program offscreen on a folder of generated MP3 files and compares the files it listed
+# with the folder.
 #   check-package.sh <package.deb> <binary folder with samplegen>
 set -euo pipefail
 deb="$1"
@@ -29,6 +30,15 @@ check "dependencies on the Qt libraries" grep -q libqt6widgets6 <<<"$(dpkg-deb -
 dpkg -x "$deb" "$root/unpacked"
 usr="$root/unpacked/usr"
 check "program" test -x "$usr/bin/tagwright"
+check "command-line program" test -x "$usr/bin/tagwright-cli"
+check "command-line program runs from the package" \
+    grep -qx "tagwright-cli [0-9.]*" <<<"$("$usr/bin/tagwright-cli" --version 2>&1)"
+man_page="$usr/share/man/man1/tagwright-cli.1.gz"
+check "manual page" test -s "$man_page"
+check "manual page is compressed" grep -q "gzip compressed data, max compression" \
+    <<<"$(file -b "$man_page" 2>&1)"
+check "manual page renders without warnings" \
+    test -z "$(zcat "$man_page" | groff -man -ww -z 2>&1)"
 check "help texts" test -f "$usr/share/tagwright/VersionHistory.txt" -a \
     -f "$usr/share/tagwright/TermOfUse.txt"
 

@@ -131,6 +131,7 @@ void CMpegProperties::Reset()
     m_bProtected = FALSE;
     m_bCopyrighted = FALSE;
     m_bOriginal = FALSE;
+    m_bVbr = FALSE;
 }
 
 BOOL CMpegProperties::Read(CFileEx& file, UINT nStart, UINT nEnd)
@@ -159,6 +160,7 @@ BOOL CMpegProperties::Read(CFileEx& file, UINT nStart, UINT nEnd)
     }
 
     const CXingHeader xing = ReadXingHeader(file, header, nFramePosition, nEnd);
+    m_bVbr = xing.m_bXing;
     if (xing.m_bValid && xing.m_nFrames != 0 && xing.m_nBytes != 0)
     {
         const double dDuration =

@@ -49,6 +49,8 @@ public:
     BOOL m_bProtected = FALSE;
     BOOL m_bCopyrighted = FALSE;
     BOOL m_bOriginal = FALSE;
+    // A variable bit rate, as the stream's Xing header tells.
+    BOOL m_bVbr = FALSE;
 
 private:
     void Reset();

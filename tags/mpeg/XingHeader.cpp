@@ -25,6 +25,7 @@ CXingHeader::CXingHeader(const BYTE* pData)
     {
         return;
     }
+    m_bXing = std::memcmp(pData, "Xing", 4) == 0;
     // Only the low byte of the big-endian flags word carries defined flags.
     const BYTE nFlags = pData[7];
     if ((nFlags & FLAG_FRAMES) == 0 || (nFlags & FLAG_BYTES) == 0)

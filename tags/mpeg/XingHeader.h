@@ -21,6 +21,9 @@ public:
     CXingHeader& operator=(const CXingHeader&) = default;
 
     BOOL m_bValid = FALSE;
+    // The tag is "Xing", which encoders write for a variable bit rate ("Info": a constant one),
+    // whatever the flags announce.
+    BOOL m_bXing = FALSE;
     UINT m_nFrames = 0;
     UINT m_nBytes = 0;
 };

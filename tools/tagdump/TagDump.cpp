@@ -1,5 +1,6 @@
 #include "tools/tagdump/TagDump.h"
 
+#include "base/JsonWriter.h"
 #include "base/Path.h"
 #include "res/StringTable.h"
 #include "tags/file/MpegFile.h"
@@ -11,7 +12,6 @@
 #include "tags/id3v2/frames/TextFrame.h"
 #include "tags/mpeg/AudioProperties.h"
 #include "tags/mpeg/MpegProperties.h"
-#include "tools/tagdump/JsonWriter.h"
 
 #include <charconv>
 #include <cstring>

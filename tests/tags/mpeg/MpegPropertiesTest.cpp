@@ -115,6 +115,7 @@ TEST_F(MpegPropertiesTest, ConstantBitRateFromRangeSize)
     EXPECT_FALSE(props->m_bProtected);
     EXPECT_FALSE(props->m_bCopyrighted);
     EXPECT_TRUE(props->m_bOriginal);
+    EXPECT_FALSE(props->m_bVbr);
 }
 
 TEST_F(MpegPropertiesTest, RangeExcludesTagsButIncludesGarbageBeforeFirstFrame)
@@ -147,6 +148,7 @@ TEST_F(MpegPropertiesTest, XingCountsGiveVariableBitRate)
     EXPECT_EQ(props->GetBitrate(), 122);
     EXPECT_EQ(props->GetSampleRate(), 44100);
     EXPECT_EQ(props->GetChannels(), 2);
+    EXPECT_TRUE(props->m_bVbr);
 }
 
 TEST_F(MpegPropertiesTest, InfoHeaderCountsAreUsedToo)
@@ -159,6 +161,8 @@ TEST_F(MpegPropertiesTest, InfoHeaderCountsAreUsedToo)
     const auto props = Measure();
     EXPECT_EQ(props->GetLength(), 312);
     EXPECT_EQ(props->GetBitrate(), 122);
+    // "Info" is what encoders write for a constant bit rate.
+    EXPECT_FALSE(props->m_bVbr);
 }
 
 TEST_F(MpegPropertiesTest, XingWithoutBothCountsFallsBackToConstantBitRate)
@@ -190,6 +194,8 @@ TEST_F(MpegPropertiesTest, XingWithoutBothCountsFallsBackToConstantBitRate)
         const auto props = Measure();
         EXPECT_EQ(props->GetLength(), 312) << c.bInfo << c.bFrames << c.bBytes << c.nFrames;
         EXPECT_EQ(props->GetBitrate(), 128) << c.bInfo << c.bFrames << c.bBytes << c.nFrames;
+        // A "Xing" header marks a variable bit rate even without the counts.
+        EXPECT_EQ(props->m_bVbr, !c.bInfo) << c.bInfo << c.bFrames << c.bBytes << c.nFrames;
     }
 }
 
