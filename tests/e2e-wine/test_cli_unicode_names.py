@@ -36,18 +36,6 @@ def run_cli(s, name, args, stdin_bytes=b""):
         return status, out.read(), err.read()
 
 
-def strings_in(value):
-    """Every text anywhere in a JSON value."""
-    if isinstance(value, str):
-        yield value
-    elif isinstance(value, dict):
-        for item in value.values():
-            yield from strings_in(item)
-    elif isinstance(value, list):
-        for item in value:
-            yield from strings_in(item)
-
-
 def test():
     if not CLI:
         raise E2eError("TW_E2E_CLI missing")
@@ -73,12 +61,13 @@ def test():
                                    (winpath + "\n").encode("utf-8"))
         expect_equal(status, 0, f"the status of show ({err.decode('utf-8', 'replace')})")
         try:
-            texts = list(strings_in(json.loads(out.decode("utf-8"))))
+            record = json.loads(out.decode("utf-8"))
         except ValueError as error:
             raise E2eError(f"show --json printed no JSON ({error}): {out[:300]!r}")
-        expect_equal(any(t == winpath or t.endswith("\\" + NAME) for t in texts), True,
-                     f"the file named by its exact name in {texts}")
-        expect_equal(TITLE in texts, True, f"the title among {texts}")
+        expect_equal(record.get("path"), winpath, "the file's exact name in show's JSON")
+        frames = record.get("id3v2", {}).get("frames", [])
+        expect_equal([f.get("values") for f in frames if f.get("id") == "TIT2"], [[TITLE]],
+                     "the title in show's JSON")
 
         missing = s.winpath(s.path("Ünïcode/Ξ missing.mp3"))
         status, _, err = run_cli(s, "missing", ["show", "--json", missing])
