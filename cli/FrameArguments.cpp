@@ -118,7 +118,9 @@ bool tagSETCHANGES::HasFrameChanges() const
 
 int FindCliField(const std::string& strName)
 {
-    const std::string strLower = Lower(strName);
+    // "album artist", "Album-Artist" and "album_artist" all name albumartist, as in --fields.
+    std::string strLower = Lower(strName);
+    std::erase_if(strLower, [](char ch) { return ch == ' ' || ch == '-' || ch == '_'; });
     for (const tagCLIFIELD& field : kFields)
     {
         if (strLower == field.pszName)

@@ -2,6 +2,7 @@
 #include "base/Path.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
+#include "cli/CliPath.h"
 #include "cli/ShowJson.h"
 #include "tags/file/MpegFile.h"
 #include "tags/id3v1/ID3v1.h"
@@ -47,17 +48,6 @@ std::string OneLine(const CString& str)
             strOut += c;
     }
     return strOut;
-}
-
-// A path as it is printed: the system's bytes on Linux (a name that is not UTF-8 stays usable),
-// UTF-8 elsewhere.
-std::string OutputPath(const CString& strPath)
-{
-#ifdef _WIN32
-    return strPath.ToUtf8();
-#else
-    return Path::ToNative(strPath);
-#endif
 }
 
 std::string Quoted(const CString& str)
@@ -148,7 +138,7 @@ void WritePlain(std::ostream& out, const CString& strPath, CMpegFile& file)
     const CID3v2* pID3v2 = file.GetID3v2(FALSE);
     const auto* pProperties = dynamic_cast<const CMpegProperties*>(file.GetAudioProperties());
 
-    out << OutputPath(strPath) << "\n  Tags: ";
+    out << GetPathText(strPath) << "\n  Tags: ";
     if (!pID3v1 && !pID3v2)
         out << "none";
     if (pID3v1)
