@@ -1,8 +1,6 @@
 #include "base/CodePage.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "base/CodePagePlatform.h"
 
 namespace CodePage
 {
@@ -38,37 +36,6 @@ void AppendUtf8(std::string& out, char32_t cp)
 namespace
 {
 
-#ifndef _WIN32
-// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined map to the C1
-// control of the same value, as Windows itself does, so every byte survives a round trip.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr char kDefaultChar = '?';
-
-char16_t Cp1252ToWide(unsigned char b)
-{
-    if (b >= 0x80 && b <= 0x9F)
-        return kCp1252High[b - 0x80];
-    return b;
-}
-
-// Returns -1 when the character has no byte in Windows-1252.
-int WideToCp1252(char16_t ch)
-{
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return ch;
-    for (int i = 0; i < 32; ++i)
-    {
-        if (kCp1252High[i] == ch)
-            return 0x80 + i;
-    }
-    return -1;
-}
-#endif
-
 // Reads one code point of text at i (advancing i); lone surrogates come back as U+FFFD.
 char32_t NextCodePoint(std::u16string_view text, size_t& i)
 {
@@ -85,77 +52,6 @@ char32_t NextCodePoint(std::u16string_view text, size_t& i)
     if (ch >= 0xDC00 && ch <= 0xDFFF)
         return 0xFFFD;
     return ch;
-}
-
-#ifdef _WIN32
-CString AnsiToWideSystem(std::string_view bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int n =
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::u16string s(static_cast<size_t>(n), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                        reinterpret_cast<wchar_t*>(s.data()), n);
-    return CString(std::move(s));
-}
-
-std::string AnsiCharSystem(char32_t cp, bool& bUsedDefault)
-{
-    wchar_t units[2];
-    int nUnits = 1;
-    if (cp >= 0x10000)
-    {
-        units[0] = static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
-        units[1] = static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        nUnits = 2;
-    }
-    else
-    {
-        units[0] = static_cast<wchar_t>(cp);
-    }
-    char buf[8];
-    BOOL bDefault = FALSE;
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, nUnits, buf, sizeof buf,
-                                      nullptr, &bDefault);
-    if (bDefault)
-    {
-        // One default character per character, also for a surrogate pair, which some
-        // versions of the call turn into two.
-        bUsedDefault = true;
-        CPINFO info = {};
-        if (::GetCPInfo(CP_ACP, &info) && info.DefaultChar[0] != 0)
-            return std::string(reinterpret_cast<const char*>(info.DefaultChar),
-                               info.DefaultChar[1] != 0 ? 2 : 1);
-        return std::string(1, '?');
-    }
-    return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
-}
-#endif
-
-std::string EncodeCodePoint(UINT nCodePage, char32_t cp, bool& bUsedDefault)
-{
-    std::string out;
-    if (nCodePage == CP_UTF8)
-    {
-        CodePage::AppendUtf8(out, cp);
-        return out;
-    }
-#ifdef _WIN32
-    return AnsiCharSystem(cp, bUsedDefault);
-#else
-    const int b = cp < 0x10000 ? WideToCp1252(static_cast<char16_t>(cp)) : -1;
-    if (b < 0)
-    {
-        bUsedDefault = true;
-        out += kDefaultChar;
-    }
-    else
-    {
-        out += static_cast<char>(b);
-    }
-    return out;
-#endif
 }
 
 } // namespace
@@ -248,35 +144,49 @@ std::string WideToUtf8(std::u16string_view text)
     return out;
 }
 
-CString ToWide(UINT nCodePage, std::string_view bytes)
+CConverter::CConverter(UINT nCodePage) : m_nCodePage(nCodePage) {}
+
+CConverter::~CConverter() = default;
+
+CConverter::CConverter(CConverter&& other) noexcept = default;
+
+CConverter& CConverter::operator=(CConverter&& other) noexcept = default;
+
+CConverter::CPlatform& CConverter::Platform() const
 {
-    if (nCodePage == CP_UTF8)
+    if (!m_pPlatform)
+        m_pPlatform = std::make_unique<CPlatform>(m_nCodePage);
+    return *m_pPlatform;
+}
+
+CString CConverter::ToWide(std::string_view bytes) const
+{
+    if (m_nCodePage == CP_UTF8)
         return Utf8ToWide(bytes);
-#ifdef _WIN32
-    return AnsiToWideSystem(bytes);
-#else
-    std::u16string out;
-    out.reserve(bytes.size());
-    for (char c : bytes)
-        out += Cp1252ToWide(static_cast<unsigned char>(c));
-    return CString(std::move(out));
-#endif
+    if (bytes.empty())
+        return {};
+    return Platform().ToWide(bytes);
 }
 
-std::string FromWide(UINT nCodePage, std::u16string_view text, bool* pbUsedDefault)
+std::string CConverter::FromWide(std::u16string_view text, bool* pbUsedDefault) const
 {
-    return FromWideBounded(nCodePage, text, std::string::npos, pbUsedDefault);
+    return FromWideBounded(text, std::string::npos, pbUsedDefault);
 }
 
-std::string FromWideBounded(UINT nCodePage, std::u16string_view text, size_t nMaxBytes,
-                            bool* pbUsedDefault)
+std::string CConverter::FromWideBounded(std::u16string_view text, size_t nMaxBytes,
+                                        bool* pbUsedDefault) const
 {
     std::string out;
     bool bUsedDefault = false;
     size_t i = 0;
     while (i < text.size())
     {
-        const std::string bytes = EncodeCodePoint(nCodePage, NextCodePoint(text, i), bUsedDefault);
+        const char32_t cp = NextCodePoint(text, i);
+        std::string bytes;
+        if (m_nCodePage == CP_UTF8)
+            AppendUtf8(bytes, cp);
+        else
+            bytes = Platform().EncodeCodePoint(cp, bUsedDefault);
         if (out.size() + bytes.size() > nMaxBytes)
             break;
         out += bytes;
@@ -284,6 +194,22 @@ std::string FromWideBounded(UINT nCodePage, std::u16string_view text, size_t nMa
     if (pbUsedDefault)
         *pbUsedDefault = bUsedDefault;
     return out;
+}
+
+CString ToWide(UINT nCodePage, std::string_view bytes)
+{
+    return CConverter(nCodePage).ToWide(bytes);
+}
+
+std::string FromWide(UINT nCodePage, std::u16string_view text, bool* pbUsedDefault)
+{
+    return CConverter(nCodePage).FromWide(text, pbUsedDefault);
+}
+
+std::string FromWideBounded(UINT nCodePage, std::u16string_view text, size_t nMaxBytes,
+                            bool* pbUsedDefault)
+{
+    return CConverter(nCodePage).FromWideBounded(text, nMaxBytes, pbUsedDefault);
 }
 
 } // namespace CodePage
