@@ -20,7 +20,8 @@ constexpr ULONGLONG FOUR_GIB = 0x100000000ULL;
 constexpr UINT ID3V1_SIZE = 128;
 } // namespace
 
-CMpegFile::CMpegFile(const CString& strPath, BOOL bReadProperties)
+CMpegFile::CMpegFile(const CString& strPath, BOOL bReadProperties, UINT nTagCodePage)
+    : m_nTagCodePage(nTagCodePage)
 {
     m_bCloseOnDelete = TRUE;
     if (OpenFile(strPath, nullptr))
@@ -39,7 +40,7 @@ void CMpegFile::ReadTags(BOOL bReadProperties)
 {
     try
     {
-        auto pID3v2 = std::make_unique<ID3v2Tag::CID3v2>();
+        auto pID3v2 = std::make_unique<ID3v2Tag::CID3v2>(m_nTagCodePage);
         m_bHasID3v2 = pID3v2->Read(*this);
         if (m_bHasID3v2)
         {
@@ -59,7 +60,7 @@ void CMpegFile::ReadTags(BOOL bReadProperties)
 
     try
     {
-        auto pID3v1 = std::make_unique<ID3v1Tag::CID3v1>();
+        auto pID3v1 = std::make_unique<ID3v1Tag::CID3v1>(m_nTagCodePage);
         m_bHasID3v1 = pID3v1->Read(*this);
         if (m_bHasID3v1)
             m_pID3v1 = std::move(pID3v1);
@@ -112,14 +113,14 @@ void CMpegFile::ForgetUnreadableID3v2()
 ID3v1Tag::CID3v1* CMpegFile::GetID3v1(BOOL bCreate)
 {
     if (!m_pID3v1 && bCreate)
-        m_pID3v1 = std::make_unique<ID3v1Tag::CID3v1>();
+        m_pID3v1 = std::make_unique<ID3v1Tag::CID3v1>(m_nTagCodePage);
     return m_pID3v1.get();
 }
 
 ID3v2Tag::CID3v2* CMpegFile::GetID3v2(BOOL bCreate)
 {
     if (!m_pID3v2 && bCreate)
-        m_pID3v2 = std::make_unique<ID3v2Tag::CID3v2>();
+        m_pID3v2 = std::make_unique<ID3v2Tag::CID3v2>(m_nTagCodePage);
     return m_pID3v2.get();
 }
 
@@ -204,7 +205,7 @@ BOOL CMpegFile::WriteTags(UINT nFlags)
     const bool bID3v1 = (nFlags & TAG_ID3V1) != 0;
     const bool bWriteID3v2 = bID3v2 && m_pID3v2 && !m_pID3v2->IsEmpty();
     const bool bWriteID3v1 = bID3v1 && m_pID3v1 && !m_pID3v1->IsEmpty();
-    CRenderBuffer head;
+    CRenderBuffer head(m_nTagCodePage);
     if (bWriteID3v2)
     {
         m_pID3v2->Render(head);
@@ -220,7 +221,7 @@ BOOL CMpegFile::WriteTags(UINT nFlags)
     {
         // The audio moves anyway: both tags go into the one rewrite, so that no moment leaves
         // the file with one tag new and the other old.
-        CRenderBuffer block;
+        CRenderBuffer block(m_nTagCodePage);
         if (bWriteID3v1)
             m_pID3v1->Render(block);
         ReplaceHeadAndTail(head.GetData(), head.GetLength(), nOldHead, block.GetData(),
@@ -305,7 +306,7 @@ void CMpegFile::SetID3v2Written(BOOL bWritten, UINT nLength)
 
 void CMpegFile::WriteID3v1()
 {
-    CRenderBuffer block;
+    CRenderBuffer block(m_nTagCodePage);
     m_pID3v1->Render(block);
     const ULONGLONG nLength = GetLength();
     const ULONGLONG nPosition = m_bHasID3v1 ? nLength - ID3V1_SIZE : nLength;

@@ -29,8 +29,9 @@ class CMpegFile : public CFileEx
 {
 public:
     // Opens the file (exclusive, else read-only) and reads its tags; a failed open shows only in
-    // m_hFile. Never throws for bad tag data or a read error.
-    CMpegFile(const CString& strPath, BOOL bReadProperties);
+    // m_hFile. Never throws for bad tag data or a read error. The tags' 8-bit text (ID3v1, ID3v2
+    // encoding 0) is read and written in nTagCodePage.
+    CMpegFile(const CString& strPath, BOOL bReadProperties, UINT nTagCodePage = CP_ACP);
     ~CMpegFile() override;
 
     CMpegFile(const CMpegFile&) = delete;
@@ -80,6 +81,7 @@ private:
     using Bytes = std::vector<BYTE>;
     Bytes ReadHead(UINT nLength);
 
+    UINT m_nTagCodePage = CP_ACP;
     UINT m_nID3v2Size = 0;
     BOOL m_bHasID3v1 = FALSE;
     BOOL m_bHasID3v2 = FALSE;

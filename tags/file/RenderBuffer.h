@@ -1,8 +1,10 @@
 // The growing buffer every Render of the tag library appends to: it starts empty, each renderer
 // enlarges it to hold its output after the bytes already there and writes into the new part.
-// The buffer owns its bytes; lengths stay within the 32-bit model of the tag library.
+// The buffer owns its bytes; lengths stay within the 32-bit model of the tag library. It also
+// carries the converter for 8-bit text, so every renderer writes the code page of its file.
 #pragma once
 
+#include "base/CodePage.h"
 #include "base/Types.h"
 
 #include <vector>
@@ -13,7 +15,9 @@ namespace Tags
 class CRenderBuffer
 {
 public:
-    CRenderBuffer() = default;
+    explicit CRenderBuffer(UINT nCodePage = CP_ACP) : m_codec(nCodePage) {}
+
+    const CodePage::CConverter& GetCodec() const { return m_codec; }
 
     UINT GetLength() const { return static_cast<UINT>(m_bytes.size()); }
     BOOL IsEmpty() const { return m_bytes.empty(); }
@@ -41,6 +45,7 @@ public:
 
 private:
     std::vector<BYTE> m_bytes;
+    CodePage::CConverter m_codec;
 };
 
 } // namespace Tags

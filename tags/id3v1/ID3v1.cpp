@@ -28,11 +28,11 @@ constexpr UINT TRACK_MARK_OFFSET = 125;
 constexpr UINT TRACK_OFFSET = 126;
 constexpr UINT GENRE_OFFSET = 127;
 
-// A text field as stored: ANSI bytes up to the first zero, without trailing white space.
-CString ParseField(const BYTE* pBlock, UINT nOffset, UINT nSize)
+// A text field as stored: 8-bit text up to the first zero, without trailing white space.
+CString ParseField(const BYTE* pBlock, UINT nOffset, UINT nSize, const CodePage::CConverter& codec)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(pBlock + nOffset), nSize);
-    CString str = CodePage::ToWide(CP_ACP, bytes).Left(static_cast<int>(nSize));
+    CString str = codec.ToWide(bytes).Left(static_cast<int>(nSize));
     const int nZero = str.Find(u'\0');
     if (nZero >= 0)
     {
@@ -44,16 +44,16 @@ CString ParseField(const BYTE* pBlock, UINT nOffset, UINT nSize)
 
 // Writes at most nSize characters of the text into at most nSize bytes; a character that does
 // not fit whole is left out, so the field never spills into the next one.
-void RenderField(BYTE* pBlock, UINT nOffset, UINT nSize, const CString& str)
+void RenderField(BYTE* pBlock, UINT nOffset, UINT nSize, const CString& str,
+                 const CodePage::CConverter& codec)
 {
-    const std::string bytes =
-        CodePage::FromWideBounded(CP_ACP, str.Left(static_cast<int>(nSize)), nSize);
+    const std::string bytes = codec.FromWideBounded(str.Left(static_cast<int>(nSize)), nSize);
     std::memcpy(pBlock + nOffset, bytes.data(), bytes.size());
 }
 
 } // namespace
 
-CID3v1::CID3v1() = default;
+CID3v1::CID3v1(UINT nCodePage) : m_nCodePage(nCodePage) {}
 
 CID3v1::~CID3v1() = default;
 
@@ -169,20 +169,21 @@ BOOL CID3v1::Read(CFileEx& file)
 
 void CID3v1::Parse(const BYTE* pBlock)
 {
-    m_strTitle = ParseField(pBlock, TITLE_OFFSET, TEXT_SIZE);
-    m_strArtist = ParseField(pBlock, ARTIST_OFFSET, TEXT_SIZE);
-    m_strAlbum = ParseField(pBlock, ALBUM_OFFSET, TEXT_SIZE);
-    m_strYear = ParseField(pBlock, YEAR_OFFSET, YEAR_SIZE);
+    const CodePage::CConverter codec(m_nCodePage);
+    m_strTitle = ParseField(pBlock, TITLE_OFFSET, TEXT_SIZE, codec);
+    m_strArtist = ParseField(pBlock, ARTIST_OFFSET, TEXT_SIZE, codec);
+    m_strAlbum = ParseField(pBlock, ALBUM_OFFSET, TEXT_SIZE, codec);
+    m_strYear = ParseField(pBlock, YEAR_OFFSET, YEAR_SIZE, codec);
 
     if (pBlock[TRACK_MARK_OFFSET] != 0)
     {
         // ID3v1: all 30 bytes are comment; the track number is left as it is.
-        SetComment(ParseField(pBlock, COMMENT_OFFSET, TEXT_SIZE));
+        SetComment(ParseField(pBlock, COMMENT_OFFSET, TEXT_SIZE, codec));
     }
     else
     {
         // ID3v1.1: 28 bytes of comment, a zero byte, the track number.
-        SetComment(ParseField(pBlock, COMMENT_OFFSET, COMMENT_V11_SIZE));
+        SetComment(ParseField(pBlock, COMMENT_OFFSET, COMMENT_V11_SIZE, codec));
         m_nTrack = pBlock[TRACK_OFFSET];
     }
     m_nGenre = pBlock[GENRE_OFFSET];
@@ -192,17 +193,17 @@ void CID3v1::Render(CRenderBuffer& buffer) const
 {
     BYTE* pBlock = buffer.Append(BLOCK_SIZE);
     std::memcpy(pBlock, "TAG", 3);
-    RenderField(pBlock, TITLE_OFFSET, TEXT_SIZE, m_strTitle);
-    RenderField(pBlock, ARTIST_OFFSET, TEXT_SIZE, m_strArtist);
-    RenderField(pBlock, ALBUM_OFFSET, TEXT_SIZE, m_strAlbum);
-    RenderField(pBlock, YEAR_OFFSET, YEAR_SIZE, m_strYear);
+    RenderField(pBlock, TITLE_OFFSET, TEXT_SIZE, m_strTitle, buffer.GetCodec());
+    RenderField(pBlock, ARTIST_OFFSET, TEXT_SIZE, m_strArtist, buffer.GetCodec());
+    RenderField(pBlock, ALBUM_OFFSET, TEXT_SIZE, m_strAlbum, buffer.GetCodec());
+    RenderField(pBlock, YEAR_OFFSET, YEAR_SIZE, m_strYear, buffer.GetCodec());
     if (m_nTrack == 0)
     {
-        RenderField(pBlock, COMMENT_OFFSET, TEXT_SIZE, m_strComment);
+        RenderField(pBlock, COMMENT_OFFSET, TEXT_SIZE, m_strComment, buffer.GetCodec());
     }
     else
     {
-        RenderField(pBlock, COMMENT_OFFSET, COMMENT_V11_SIZE, m_strComment);
+        RenderField(pBlock, COMMENT_OFFSET, COMMENT_V11_SIZE, m_strComment, buffer.GetCodec());
         pBlock[TRACK_MARK_OFFSET] = 0;
         pBlock[TRACK_OFFSET] = static_cast<BYTE>(m_nTrack & 0xFF);
     }

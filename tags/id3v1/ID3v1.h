@@ -25,7 +25,8 @@ public:
     // Genre index meaning "no genre".
     static constexpr int NO_GENRE = 255;
 
-    CID3v1();
+    // Text fields are read in the code page (what is written goes in the render buffer's).
+    explicit CID3v1(UINT nCodePage = CP_ACP);
     ~CID3v1() override;
     CID3v1(const CID3v1&) = default;
     CID3v1& operator=(const CID3v1&) = default;
@@ -55,7 +56,8 @@ public:
     BOOL Read(CFileEx& file);
     // Takes the fields from a 128-byte block (the "TAG" is not checked here).
     void Parse(const BYTE* pBlock);
-    // Appends the 128-byte block to the buffer: ID3v1.1 when a track number is set.
+    // Appends the 128-byte block to the buffer in its code page: ID3v1.1 when a track number is
+    // set.
     void Render(CRenderBuffer& buffer) const;
 
 protected:
@@ -64,6 +66,7 @@ protected:
     CString m_strArtist;
     CString m_strYear;
     CString m_strComment;
+    UINT m_nCodePage = CP_ACP;
 
 public:
     // 0 to 255; 0 means no track number. The editors set it directly.

@@ -145,7 +145,8 @@ UINT GetDamagedFrameEnd(const BYTE* pData, UINT nLength, UINT nPos, int nVersion
 }
 
 std::unique_ptr<CFrame> ReadDamagedFrame(const BYTE* pFrame, UINT nBytes, int nVersion,
-                                         BOOL bTagUnsynchronisation)
+                                         BOOL bTagUnsynchronisation,
+                                         const CodePage::CConverter& codec)
 {
     const UINT nHeaderSize = CFrameHeader::GetHeaderSize(nVersion);
     if (nBytes <= nHeaderSize || !HasValidID(pFrame, nBytes, 0, nVersion))
@@ -184,7 +185,7 @@ std::unique_ptr<CFrame> ReadDamagedFrame(const BYTE* pFrame, UINT nBytes, int nV
         frame[9] = static_cast<BYTE>(nFlags);
     }
     std::unique_ptr<CFrame> pRead =
-        ReadFrame(frame.data(), nBytes, nVersion, bTagUnsynchronisation);
+        ReadFrame(frame.data(), nBytes, nVersion, bTagUnsynchronisation, codec);
     if (pRead == nullptr || pRead->m_pHeader->m_nSize == 0)
     {
         return nullptr;

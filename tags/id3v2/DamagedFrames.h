@@ -33,7 +33,8 @@ UINT GetDamagedFrameEnd(const BYTE* pData, UINT nLength, UINT nPos, int nVersion
 // follows the header, its undefined flag bits cleared. NULL when its ID is not valid or nothing
 // follows its header.
 std::unique_ptr<CFrame> ReadDamagedFrame(const BYTE* pFrame, UINT nBytes, int nVersion,
-                                         BOOL bTagUnsynchronisation);
+                                         BOOL bTagUnsynchronisation,
+                                         const CodePage::CConverter& codec);
 
 // The owner identifier of the PRIV frames that hold bytes no frame could be read from.
 inline constexpr char16_t UNREAD_BYTES_OWNER[] = u"ID3v2 damaged frame";

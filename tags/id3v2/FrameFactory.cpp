@@ -52,21 +52,22 @@ BOOL IsValidFrameID(const char* szID, int nVersion)
 }
 
 std::unique_ptr<CFrame> ConstructFrame(const BYTE* pFrame, UINT nLength,
-                                       std::unique_ptr<CFrameHeader> pHeader)
+                                       std::unique_ptr<CFrameHeader> pHeader,
+                                       const CodePage::CConverter& codec)
 {
     const char* szID = pHeader->m_szID;
     if (pHeader->IsRawFormat())
     {
-        return std::make_unique<CUnknowFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CUnknowFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (szID[0] == 'T')
     {
         if (Is(szID, "TXXX"))
         {
-            return std::make_unique<CUserTextFrame>(pFrame, nLength, std::move(pHeader));
+            return std::make_unique<CUserTextFrame>(pFrame, nLength, std::move(pHeader), codec);
         }
         const bool bGenre = Is(szID, "TCON");
-        auto pText = std::make_unique<CTextFrame>(pFrame, nLength, std::move(pHeader));
+        auto pText = std::make_unique<CTextFrame>(pFrame, nLength, std::move(pHeader), codec);
         if (bGenre)
         {
             ConvertGenres(*pText);
@@ -75,53 +76,54 @@ std::unique_ptr<CFrame> ConstructFrame(const BYTE* pFrame, UINT nLength,
     }
     if (Is(szID, "COMM"))
     {
-        return std::make_unique<CCommentsFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CCommentsFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (Is(szID, "APIC"))
     {
-        return std::make_unique<CPictureFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CPictureFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (Is(szID, "PIC"))
     {
-        return std::make_unique<CPictureFrameV22>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CPictureFrameV22>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (Is(szID, "IPLS"))
     {
-        return std::make_unique<CTextFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CTextFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (szID[0] == 'W')
     {
         if (Is(szID, "WXXX"))
         {
-            return std::make_unique<CUserUrlLinkFrame>(pFrame, nLength, std::move(pHeader));
+            return std::make_unique<CUserUrlLinkFrame>(pFrame, nLength, std::move(pHeader), codec);
         }
-        return std::make_unique<CUrlLinkFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CUrlLinkFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (Is(szID, "POPM"))
     {
-        return std::make_unique<CPopularimeterFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CPopularimeterFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (Is(szID, "PCNT"))
     {
-        return std::make_unique<CPlayCounterFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CPlayCounterFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (Is(szID, "USLT"))
     {
-        return std::make_unique<CUnsynchronizedLyricsFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CUnsynchronizedLyricsFrame>(pFrame, nLength, std::move(pHeader),
+                                                            codec);
     }
     if (Is(szID, "USER"))
     {
-        return std::make_unique<CTermOfUseFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CTermOfUseFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
     if (Is(szID, "PRIV"))
     {
-        return std::make_unique<CPrivateFrame>(pFrame, nLength, std::move(pHeader));
+        return std::make_unique<CPrivateFrame>(pFrame, nLength, std::move(pHeader), codec);
     }
-    return std::make_unique<CUnknowFrame>(pFrame, nLength, std::move(pHeader));
+    return std::make_unique<CUnknowFrame>(pFrame, nLength, std::move(pHeader), codec);
 }
 
 std::unique_ptr<CFrame> ReadFrame(const BYTE* pData, UINT nRemaining, int nVersion,
-                                  BOOL bTagUnsynchronisation)
+                                  BOOL bTagUnsynchronisation, const CodePage::CConverter& codec)
 {
     if (pData == nullptr)
     {
@@ -160,7 +162,7 @@ std::unique_ptr<CFrame> ReadFrame(const BYTE* pData, UINT nRemaining, int nVersi
     {
         if (IsUnmappedV22FrameID(pHeader->m_szID))
         {
-            return std::make_unique<CUnknowFrame>(pFrame, nLength, std::move(pHeader));
+            return std::make_unique<CUnknowFrame>(pFrame, nLength, std::move(pHeader), codec);
         }
         if (const char* szMapped = MapV22FrameID(pHeader->m_szID))
         {
@@ -168,7 +170,7 @@ std::unique_ptr<CFrame> ReadFrame(const BYTE* pData, UINT nRemaining, int nVersi
             pHeader->SetID(szMapped);
         }
     }
-    return ConstructFrame(pFrame, nLength, std::move(pHeader));
+    return ConstructFrame(pFrame, nLength, std::move(pHeader), codec);
 }
 
 } // namespace Tags::ID3v2Tag

@@ -7,6 +7,8 @@
 #include "tags/id3v2/ID3v2Frame.h"
 #include "tags/id3v2/ID3v2FrameHeader.h"
 
+#include "base/CodePage.h"
+
 #include <memory>
 
 namespace Tags::ID3v2Tag
@@ -19,10 +21,11 @@ BOOL IsValidFrameID(const char* szID, int nVersion);
 // Reads one frame at pData, where nRemaining bytes of the frame area are left, from a tag of
 // version nVersion. bTagUnsynchronisation is the tag header's flag, which in 2.4 means that every
 // frame's body is unsynchronised. NULL when the frame does not fit into the remaining bytes or
-// its ID is not valid; the reader stops there. A frame whose header declares size 0 is returned
-// all the same: the reader decides what that means.
+// its ID is not valid; the reader stops there. 8-bit text is read with the converter. A frame whose
+// header declares size 0 is returned all the same: the reader decides what that means.
 std::unique_ptr<CFrame> ReadFrame(const BYTE* pData, UINT nRemaining, int nVersion,
-                                  BOOL bTagUnsynchronisation);
+                                  BOOL bTagUnsynchronisation,
+                                  const CodePage::CConverter& codec = CodePage::CConverter());
 
 // Constructs the class that represents the frame's (already mapped) ID from the frame's nLength
 // bytes (header included, body as it is to be read) and its parsed header:
@@ -31,6 +34,7 @@ std::unique_ptr<CFrame> ReadFrame(const BYTE* pData, UINT nRemaining, int nVersi
 // else CUnknowFrame. A frame read compressed, encrypted or grouped is always a CUnknowFrame:
 // its data cannot be interpreted and is kept as it is.
 std::unique_ptr<CFrame> ConstructFrame(const BYTE* pFrame, UINT nLength,
-                                       std::unique_ptr<CFrameHeader> pHeader);
+                                       std::unique_ptr<CFrameHeader> pHeader,
+                                       const CodePage::CConverter& codec = CodePage::CConverter());
 
 } // namespace Tags::ID3v2Tag

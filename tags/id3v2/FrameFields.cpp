@@ -13,7 +13,7 @@ namespace Tags::ID3v2Tag
 
 void ParseDescribedText(const BYTE* pData, UINT nLength, int& nEncoding,
                         char (&szLanguage)[LANGUAGE_SIZE + 1], CString& strDescription,
-                        CString& strText)
+                        CString& strText, const CodePage::CConverter& codec)
 {
     if (pData == nullptr || nLength < 1 + LANGUAGE_SIZE + 1)
     {
@@ -29,8 +29,8 @@ void ParseDescribedText(const BYTE* pData, UINT nLength, int& nEncoding,
     {
         return;
     }
-    DecodeString(pieces[0].pData.get(), pieces[0].nLength, strDescription, nEncoding);
-    DecodeString(pieces[1].pData.get(), pieces[1].nLength, strText, nEncoding);
+    DecodeString(pieces[0].pData.get(), pieces[0].nLength, strDescription, nEncoding, codec);
+    DecodeString(pieces[1].pData.get(), pieces[1].nLength, strText, nEncoding, codec);
 }
 
 void RenderDescribedText(CRenderBuffer& buffer, int nEncoding,

@@ -6,6 +6,11 @@
 #include "base/String.h"
 #include "base/Types.h"
 
+namespace CodePage
+{
+class CConverter;
+} // namespace CodePage
+
 namespace Tags
 {
 class CRenderBuffer;
@@ -32,7 +37,7 @@ void CopyLanguage(char (&szDest)[LANGUAGE_SIZE + 1], const char (&szSource)[LANG
 // strings after the language, description and text stay as they are.
 void ParseDescribedText(const BYTE* pData, UINT nLength, int& nEncoding,
                         char (&szLanguage)[LANGUAGE_SIZE + 1], CString& strDescription,
-                        CString& strText);
+                        CString& strText, const CodePage::CConverter& codec);
 void RenderDescribedText(CRenderBuffer& buffer, int nEncoding,
                          const char (&szLanguage)[LANGUAGE_SIZE + 1], const CString& strDescription,
                          const CString& strText);

@@ -52,7 +52,7 @@ bool DeclaresNoBody(const BYTE* pFrame, int nVersion)
 
 } // namespace
 
-CID3v2::CID3v2() : m_pHeader(std::make_unique<CHeader>()) {}
+CID3v2::CID3v2(UINT nCodePage) : m_pHeader(std::make_unique<CHeader>()), m_codec(nCodePage) {}
 
 // Frames first, then the header, as they were made.
 CID3v2::~CID3v2()
@@ -294,7 +294,7 @@ UINT CID3v2::ParseFrameArea(const BYTE* pData, UINT nLength, BOOL bResync)
             }
             const UINT nEnd = GetDamagedFrameEnd(pData, nLength, nPos, nVersion, nDataEnd);
             pFrame = ReadDamagedFrame(pData + nPos, nEnd - nPos, nVersion,
-                                      m_pHeader->m_bUnsynchronisation);
+                                      m_pHeader->m_bUnsynchronisation, m_codec);
             m_frames.push_back(pFrame != nullptr ? std::move(pFrame)
                                                  : KeepUnreadBytes(pData + nPos, nEnd - nPos));
             nPos = nEnd;
@@ -354,17 +354,17 @@ UINT CID3v2::GetPlainV24FrameSize(const BYTE* pData, UINT nLength, UINT nPos, UI
 
 std::unique_ptr<CFrame> CID3v2::CreateFrame(const BYTE* pData, UINT nRemaining, int nVersion) const
 {
-    return ReadFrame(pData, nRemaining, nVersion, m_pHeader->m_bUnsynchronisation);
+    return ReadFrame(pData, nRemaining, nVersion, m_pHeader->m_bUnsynchronisation, m_codec);
 }
 
 void CID3v2::ConvertToV23()
 {
-    ConvertFramesToV23(m_frames);
+    ConvertFramesToV23(m_frames, m_codec);
 }
 
 void CID3v2::ConvertToV24()
 {
-    ConvertFramesToV24(m_frames);
+    ConvertFramesToV24(m_frames, m_codec);
 }
 
 void CID3v2::Render(CRenderBuffer& buffer)

@@ -3,6 +3,7 @@
 // delete frames, and renders the tag as 2.3 or 2.4.
 #pragma once
 
+#include "base/CodePage.h"
 #include "base/String.h"
 #include "base/Types.h"
 #include "tags/file/TagBase.h"
@@ -31,8 +32,9 @@ public:
     // define and which holds any text. Callers that save set their own first.
     static constexpr int DEFAULT_TEXT_ENCODING = 1;
 
-    // A new header (version 4, size 0, no flags), no frames, valid.
-    CID3v2();
+    // A new header (version 4, size 0, no flags), no frames, valid. 8-bit text is read in the
+    // code page (what is written goes in the render buffer's).
+    explicit CID3v2(UINT nCodePage = CP_ACP);
     ~CID3v2() override;
     CID3v2(const CID3v2&) = delete;
     CID3v2& operator=(const CID3v2&) = delete;
@@ -131,6 +133,8 @@ private:
     // UINT_MAX: the header's size holds. It is also the most the padding may make of the old
     // size, so a save never pads to bytes that were not there.
     UINT m_nBodyInFile = UINT_MAX;
+    // Reads the 8-bit text of every frame; kept for the tag's life, so its state is opened once.
+    CodePage::CConverter m_codec;
 };
 
 } // namespace Tags::ID3v2Tag

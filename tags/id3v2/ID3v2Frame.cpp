@@ -26,7 +26,9 @@ CFrame::~CFrame() = default;
 
 void CFrame::SetTextEncoding(int /*nEncoding*/) {}
 
-void CFrame::Parse(const BYTE* /*pData*/, UINT /*nLength*/) {}
+void CFrame::Parse(const BYTE* /*pData*/, UINT /*nLength*/, const CodePage::CConverter& /*codec*/)
+{
+}
 
 const char* CFrame::GetID() const
 {
@@ -43,15 +45,15 @@ UINT CFrame::GetBodyOffset(UINT nLength) const
     return std::min(m_pHeader->GetDataOffset(), nLength);
 }
 
-void CFrame::ParseFrameBody(const BYTE* pFrame, UINT nLength)
+void CFrame::ParseFrameBody(const BYTE* pFrame, UINT nLength, const CodePage::CConverter& codec)
 {
     if (pFrame == nullptr)
     {
-        Parse(nullptr, 0);
+        Parse(nullptr, 0, codec);
         return;
     }
     const UINT nOffset = GetBodyOffset(nLength);
-    Parse(pFrame + nOffset, nLength - nOffset);
+    Parse(pFrame + nOffset, nLength - nOffset, codec);
 }
 
 } // namespace Tags::ID3v2Tag

@@ -8,6 +8,11 @@
 
 #include <memory>
 
+namespace CodePage
+{
+class CConverter;
+} // namespace CodePage
+
 namespace Tags
 {
 class CRenderBuffer;
@@ -29,8 +34,9 @@ public:
     // A new frame of the same class and ID with the same content and a fresh header (version 4,
     // no flags).
     virtual std::unique_ptr<CFrame> Clone() const = 0;
-    // Replaces the content by the one in the body; does nothing by default.
-    virtual void Parse(const BYTE* pData, UINT nLength);
+    // Replaces the content by the one in the body, reading 8-bit text with the converter; does
+    // nothing by default.
+    virtual void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec);
     // Appends the frame body (not its header) to the buffer.
     virtual void Render(CRenderBuffer& buffer) const = 0;
 
@@ -61,7 +67,7 @@ protected:
     UINT GetBodyOffset(UINT nLength) const;
     // Calls Parse with the body of nLength frame bytes (from GetBodyOffset to the end). Called
     // from a constructor, it reaches the Parse of the class being constructed.
-    void ParseFrameBody(const BYTE* pFrame, UINT nLength);
+    void ParseFrameBody(const BYTE* pFrame, UINT nLength, const CodePage::CConverter& codec);
 };
 
 } // namespace Tags::ID3v2Tag

@@ -58,7 +58,8 @@ UINT GetCharSize(int nEncoding)
     return nEncoding == TEXT_ENCODING_ANSI || nEncoding == TEXT_ENCODING_UTF8 ? 1 : 2;
 }
 
-void DecodeString(const BYTE* pData, UINT nLength, CString& strOut, int nEncoding)
+void DecodeString(const BYTE* pData, UINT nLength, CString& strOut, int nEncoding,
+                  const CodePage::CConverter& codec)
 {
     strOut.Empty();
     if (pData == nullptr || nLength == 0)
@@ -75,7 +76,8 @@ void DecodeString(const BYTE* pData, UINT nLength, CString& strOut, int nEncodin
             --nLength;
         }
         const std::string_view bytes(reinterpret_cast<const char*>(pData), nLength);
-        strOut = CodePage::ToWide(nEncoding == TEXT_ENCODING_ANSI ? CP_ACP : CP_UTF8, bytes);
+        strOut =
+            nEncoding == TEXT_ENCODING_ANSI ? codec.ToWide(bytes) : CodePage::Utf8ToWide(bytes);
         CutAtZero(strOut);
         break;
     }
@@ -105,7 +107,8 @@ void DecodeString(const BYTE* pData, UINT nLength, CString& strOut, int nEncodin
     }
 }
 
-UINT DecodeTerminatedString(const BYTE* pData, UINT nAvailable, CString& strOut, int nEncoding)
+UINT DecodeTerminatedString(const BYTE* pData, UINT nAvailable, CString& strOut, int nEncoding,
+                            const CodePage::CConverter& codec)
 {
     if (pData == nullptr || nAvailable == 0)
     {
@@ -135,7 +138,7 @@ UINT DecodeTerminatedString(const BYTE* pData, UINT nAvailable, CString& strOut,
             }
         }
     }
-    DecodeString(pData, nConsumed, strOut, nEncoding);
+    DecodeString(pData, nConsumed, strOut, nEncoding, codec);
     return nConsumed;
 }
 
@@ -215,8 +218,9 @@ void EncodeString(CRenderBuffer& buffer, const CString& str, int nEncoding)
     case TEXT_ENCODING_ANSI:
     case TEXT_ENCODING_UTF8:
     {
-        const std::string bytes =
-            CodePage::FromWide(nEncoding == TEXT_ENCODING_ANSI ? CP_ACP : CP_UTF8, str.str());
+        const std::string bytes = nEncoding == TEXT_ENCODING_ANSI
+                                      ? buffer.GetCodec().FromWide(str.str())
+                                      : CodePage::WideToUtf8(str.str());
         if (bytes.empty())
         {
             return;

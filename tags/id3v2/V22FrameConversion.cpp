@@ -89,7 +89,7 @@ void GetRawData(const CFrame& frame, const BYTE*& pData, UINT& nSize)
 }
 
 // The frame that a frame of a three-character ID becomes.
-std::unique_ptr<CFrame> ConvertV22Frame(const CFrame& frame)
+std::unique_ptr<CFrame> ConvertV22Frame(const CFrame& frame, const CodePage::CConverter& codec)
 {
     const std::string strID = frame.GetID();
     const BYTE* pData = nullptr;
@@ -100,7 +100,7 @@ std::unique_ptr<CFrame> ConvertV22Frame(const CFrame& frame)
         if (strID == row.szV22ID && pData != nullptr)
         {
             auto pText = std::make_unique<CTextFrame>(row.szID, 2);
-            pText->Parse(pData, nSize);
+            pText->Parse(pData, nSize, codec);
             return pText;
         }
     }
@@ -123,7 +123,7 @@ std::unique_ptr<CFrame> ConvertV22Frame(const CFrame& frame)
 
 } // namespace
 
-void ConvertV22Frames(CFrameList& frames)
+void ConvertV22Frames(CFrameList& frames, const CodePage::CConverter& codec)
 {
     SeparateYearAndRecordingDates(frames);
     for (std::unique_ptr<CFrame>& pFrame : frames)
@@ -143,7 +143,7 @@ void ConvertV22Frames(CFrameList& frames)
         }
         if (!bRenamed)
         {
-            pFrame = ConvertV22Frame(*pFrame);
+            pFrame = ConvertV22Frame(*pFrame, codec);
         }
     }
 }

@@ -16,6 +16,6 @@ namespace Tags::ID3v2Tag
 // - Any other text frame of a three-character ID becomes a TXXX frame described by that ID, a
 //   URL frame a WXXX frame likewise, and any other frame (CRM, LNK, unknown ones) a PRIV frame
 //   owned by "ID3v2.2 " and the ID, holding the frame's data.
-void ConvertV22Frames(CFrameList& frames);
+void ConvertV22Frames(CFrameList& frames, const CodePage::CConverter& codec);
 
 } // namespace Tags::ID3v2Tag

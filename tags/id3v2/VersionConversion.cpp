@@ -125,9 +125,9 @@ void SetVersion(CFrameList& frames, int nVersion)
 
 } // namespace
 
-void ConvertFramesToV23(CFrameList& frames)
+void ConvertFramesToV23(CFrameList& frames, const CodePage::CConverter& codec)
 {
-    ConvertV22Frames(frames);
+    ConvertV22Frames(frames, codec);
     ConvertDatesToV23(frames);
     MergePeople(frames);
     for (const std::unique_ptr<CFrame>& pFrame : frames)
@@ -150,9 +150,9 @@ void ConvertFramesToV23(CFrameList& frames)
     SetVersion(frames, 3);
 }
 
-void ConvertFramesToV24(CFrameList& frames)
+void ConvertFramesToV24(CFrameList& frames, const CodePage::CConverter& codec)
 {
-    ConvertV22Frames(frames);
+    ConvertV22Frames(frames, codec);
     RestoreFrames(frames, kV24Only, 4);
     ConvertDatesToV24(frames);
     for (const std::unique_ptr<CFrame>& pFrame : frames)

@@ -18,7 +18,7 @@ namespace Tags::ID3v2Tag
 // TSOT and TSST become TXXX frames described by their IDs. A TXXX described by the ID of a 2.3
 // frame the tag lacks (TSIZ, TRDA, TYER, TDAT, TIME, as a save as 2.4 writes them; also
 // "AUDIOFILE SIZE" for TSIZ) becomes that frame. Then every frame's header gets version 3.
-void ConvertFramesToV23(CFrameList& frames);
+void ConvertFramesToV23(CFrameList& frames, const CodePage::CConverter& codec);
 
 // For 2.4: the 2.2 frames as above. A TXXX described by the ID of a 2.4 frame the tag lacks
 // (TDEN, TDRL, TDTG, TMOO, TPRO, TSOA, TSOP, TSOT, TSST; also the descriptions "Encoding Time",
@@ -26,6 +26,6 @@ void ConvertFramesToV23(CFrameList& frames);
 // Order", "Title Sort Order" and "Set Subtitle" that earlier saves wrote) becomes that frame.
 // Then the dates as above; IPLS becomes TIPL and TSIZ a TXXX "TSIZ". Then every frame's header
 // gets version 4.
-void ConvertFramesToV24(CFrameList& frames);
+void ConvertFramesToV24(CFrameList& frames, const CodePage::CConverter& codec);
 
 } // namespace Tags::ID3v2Tag

@@ -3,6 +3,7 @@
 // and rendered bodies.
 #pragma once
 
+#include "base/CodePage.h"
 #include "tags/file/RenderBuffer.h"
 #include "tags/id3v2/ID3v2Frame.h"
 #include "tags/id3v2/ID3v2FrameHeader.h"
@@ -91,7 +92,8 @@ template <typename T> std::unique_ptr<T> ReadFrame(const Bytes& frame, int nVers
 {
     auto pHeader = std::make_unique<Tags::ID3v2Tag::CFrameHeader>(
         frame.data(), static_cast<UINT>(frame.size()), nVersion);
-    return std::make_unique<T>(frame.data(), static_cast<UINT>(frame.size()), std::move(pHeader));
+    return std::make_unique<T>(frame.data(), static_cast<UINT>(frame.size()), std::move(pHeader),
+                               CodePage::CConverter());
 }
 
 // A frame of class T read from a 2.3 frame with this ID and body.
@@ -110,7 +112,7 @@ inline Bytes RenderBody(const Tags::ID3v2Tag::CFrame& frame)
 // Parses the bytes into the frame.
 inline void ParseInto(Tags::ID3v2Tag::CFrame& frame, const Bytes& body)
 {
-    frame.Parse(body.data(), static_cast<UINT>(body.size()));
+    frame.Parse(body.data(), static_cast<UINT>(body.size()), CodePage::CConverter());
 }
 
 // What a clone's header must be: same ID, version 4, no flags.

@@ -1,6 +1,7 @@
 // Frame bytes as they stand in a tag, for the frame class tests: header of the version, body.
 #pragma once
 
+#include "base/CodePage.h"
 #include "base/Types.h"
 #include "tags/id3v2/ID3v2FrameHeader.h"
 
@@ -54,7 +55,8 @@ std::unique_ptr<TFrame> ReadFrame(const char* szID, const Bytes& body, int nVers
     const Bytes frame = FrameBytes(szID, body, nVersion, nFormat);
     const UINT nLength = static_cast<UINT>(frame.size());
     auto pHeader = std::make_unique<Tags::ID3v2Tag::CFrameHeader>(frame.data(), nLength, nVersion);
-    return std::make_unique<TFrame>(frame.data(), nLength, std::move(pHeader));
+    return std::make_unique<TFrame>(frame.data(), nLength, std::move(pHeader),
+                                    CodePage::CConverter());
 }
 
 } // namespace FrameTest

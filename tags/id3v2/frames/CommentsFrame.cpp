@@ -6,8 +6,9 @@ namespace Tags::ID3v2Tag
 {
 
 CCommentsFrame::CCommentsFrame(const BYTE* pFrame, UINT nLength,
-                               std::unique_ptr<CFrameHeader> pHeader)
-    : CDescribedTextFrame(pFrame, nLength, std::move(pHeader))
+                               std::unique_ptr<CFrameHeader> pHeader,
+                               const CodePage::CConverter& codec)
+    : CDescribedTextFrame(pFrame, nLength, std::move(pHeader), codec)
 {
 }
 

@@ -10,7 +10,8 @@ class CCommentsFrame : public CDescribedTextFrame
 {
 public:
     // A frame read from a tag: pFrame holds nLength bytes, header included.
-    CCommentsFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CCommentsFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                   const CodePage::CConverter& codec);
     // A new "COMM" frame (version 4): encoding 0, language "ENG", no description, no comment.
     CCommentsFrame();
     ~CCommentsFrame() override;

@@ -6,10 +6,11 @@ namespace Tags::ID3v2Tag
 {
 
 CDescribedTextFrame::CDescribedTextFrame(const BYTE* pFrame, UINT nLength,
-                                         std::unique_ptr<CFrameHeader> pHeader)
+                                         std::unique_ptr<CFrameHeader> pHeader,
+                                         const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CDescribedTextFrame::CDescribedTextFrame(const char* szID) : CFrame(szID, 4) {}
@@ -35,9 +36,10 @@ void CDescribedTextFrame::CopyFieldsTo(CDescribedTextFrame& clone) const
     clone.m_strText = m_strText;
 }
 
-void CDescribedTextFrame::Parse(const BYTE* pData, UINT nLength)
+void CDescribedTextFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
-    ParseDescribedText(pData, nLength, m_nEncoding, m_szLanguage, m_strDescription, m_strText);
+    ParseDescribedText(pData, nLength, m_nEncoding, m_szLanguage, m_strDescription, m_strText,
+                       codec);
 }
 
 void CDescribedTextFrame::Render(CRenderBuffer& buffer) const

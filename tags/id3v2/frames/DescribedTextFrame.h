@@ -19,7 +19,7 @@ public:
     void SetTextEncoding(int nEncoding) override;
     // Encoding byte, language, description, text. Bodies shorter than 5 bytes leave the frame
     // as it is; with fewer than two strings after the language, description and text stay.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     void Render(CRenderBuffer& buffer) const override;
 
     int m_nEncoding = 0;
@@ -31,7 +31,8 @@ public:
 protected:
     // A frame read from a tag: pFrame holds nLength bytes, header included; the body is read
     // here, since the layout's Parse is this class's.
-    CDescribedTextFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CDescribedTextFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                        const CodePage::CConverter& codec);
     // A new frame (version 4): encoding 0, language "ENG", no description, no text.
     explicit CDescribedTextFrame(const char* szID);
 

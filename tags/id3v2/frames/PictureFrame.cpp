@@ -34,10 +34,11 @@ const char16_t* const PictureTypeNames[PictureTypeCount] = {
 };
 
 CPictureFrame::CPictureFrame(const BYTE* pFrame, UINT nLength,
-                             std::unique_ptr<CFrameHeader> pHeader)
+                             std::unique_ptr<CFrameHeader> pHeader,
+                             const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CPictureFrame::CPictureFrame(const BYTE* pFrame, UINT nLength,
@@ -60,6 +61,7 @@ void CPictureFrame::SetTextEncoding(int nEncoding)
     bool bUsedDefault = false;
     CodePage::FromWide(CP_ACP, m_strDescription, &bUsedDefault);
     m_nEncoding = bUsedDefault ? nEncoding : TEXT_ENCODING_ANSI;
+    m_nTagEncoding = nEncoding;
 }
 
 std::unique_ptr<CFrame> CPictureFrame::Clone() const
@@ -74,7 +76,7 @@ std::unique_ptr<CFrame> CPictureFrame::Clone() const
     return pClone;
 }
 
-void CPictureFrame::Parse(const BYTE* pData, UINT nLength)
+void CPictureFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
     if (pData == nullptr || nLength < 5)
     {
@@ -82,7 +84,7 @@ void CPictureFrame::Parse(const BYTE* pData, UINT nLength)
     }
     m_nEncoding = pData[0];
     const UINT nMimeLength =
-        DecodeTerminatedString(pData + 1, nLength - 1, m_strMimeType, TEXT_ENCODING_ANSI);
+        DecodeTerminatedString(pData + 1, nLength - 1, m_strMimeType, TEXT_ENCODING_ANSI, codec);
     UINT nOffset = 1 + nMimeLength;
     m_nPictureType = 0;
     if (nOffset < nLength)
@@ -90,19 +92,27 @@ void CPictureFrame::Parse(const BYTE* pData, UINT nLength)
         m_nPictureType = static_cast<signed char>(pData[nOffset]);
         ++nOffset;
     }
-    ParseDescriptionAndData(pData + nOffset, nLength - nOffset);
+    ParseDescriptionAndData(pData + nOffset, nLength - nOffset, codec);
 }
 
-void CPictureFrame::ParseDescriptionAndData(const BYTE* pData, UINT nLength)
+void CPictureFrame::ParseDescriptionAndData(const BYTE* pData, UINT nLength,
+                                            const CodePage::CConverter& codec)
 {
     const UINT nDescriptionLength =
-        DecodeTerminatedString(pData, nLength, m_strDescription, m_nEncoding);
+        DecodeTerminatedString(pData, nLength, m_strDescription, m_nEncoding, codec);
     m_data.assign(pData + nDescriptionLength, pData + nLength);
 }
 
 void CPictureFrame::Render(CRenderBuffer& buffer) const
 {
-    const int nEncoding = GetRenderEncoding(m_nEncoding);
+    int nEncoding = GetRenderEncoding(m_nEncoding);
+    bool bUsedDefault = false;
+    if (nEncoding == TEXT_ENCODING_ANSI && m_nTagEncoding != TEXT_ENCODING_ANSI)
+        buffer.GetCodec().FromWide(m_strDescription, &bUsedDefault);
+    // The system's code page could hold the description, the file's cannot: the tag's own
+    // encoding then.
+    if (bUsedDefault)
+        nEncoding = GetRenderEncoding(m_nTagEncoding);
     buffer.AppendByte(static_cast<BYTE>(nEncoding));
     EncodeString(buffer, m_strMimeType, TEXT_ENCODING_ANSI);
     buffer.AppendByte(static_cast<BYTE>(m_nPictureType));

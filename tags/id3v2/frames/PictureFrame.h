@@ -20,7 +20,8 @@ public:
     static constexpr int DEFAULT_PICTURE_TYPE = 3;
 
     // A frame read from a tag: pFrame holds nLength bytes, header included.
-    CPictureFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CPictureFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                  const CodePage::CConverter& codec);
     // A new "APIC" frame (version 4): encoding 0, no MIME type, front cover, no description,
     // no picture.
     CPictureFrame();
@@ -34,7 +35,7 @@ public:
     // Always a CPictureFrame, also for the 2.2 layout.
     std::unique_ptr<CFrame> Clone() const override;
     // Bodies shorter than 5 bytes leave the frame as it is.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // Encoding byte, MIME type, picture type byte, description, picture bytes.
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override { return "CPictureFrame"; }
@@ -61,7 +62,13 @@ protected:
                   BodyLayout layout);
 
     // Description from pData in m_nEncoding, picture bytes after it.
-    void ParseDescriptionAndData(const BYTE* pData, UINT nLength);
+    void ParseDescriptionAndData(const BYTE* pData, UINT nLength,
+                                 const CodePage::CConverter& codec);
+
+private:
+    // The encoding the tag asked for last; m_nEncoding is 0 where the system's code page holds
+    // the description, which the file's page may not.
+    int m_nTagEncoding = 0;
 };
 
 } // namespace Tags::ID3v2Tag

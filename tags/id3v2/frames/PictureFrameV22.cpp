@@ -26,15 +26,16 @@ std::unique_ptr<CFrameHeader> MakePictureHeader(std::unique_ptr<CFrameHeader> pR
 } // namespace
 
 CPictureFrameV22::CPictureFrameV22(const BYTE* pFrame, UINT nLength,
-                                   std::unique_ptr<CFrameHeader> pHeader)
+                                   std::unique_ptr<CFrameHeader> pHeader,
+                                   const CodePage::CConverter& codec)
     : CPictureFrame(pFrame, nLength, MakePictureHeader(std::move(pHeader)), BodyLayout::Other)
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CPictureFrameV22::~CPictureFrameV22() = default;
 
-void CPictureFrameV22::Parse(const BYTE* pData, UINT nLength)
+void CPictureFrameV22::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
     if (pData == nullptr || nLength <= 1 + IMAGE_FORMAT_SIZE)
     {
@@ -42,7 +43,7 @@ void CPictureFrameV22::Parse(const BYTE* pData, UINT nLength)
     }
     m_nEncoding = pData[0];
     CString strFormat;
-    DecodeString(pData + 1, IMAGE_FORMAT_SIZE, strFormat, TEXT_ENCODING_ANSI);
+    DecodeString(pData + 1, IMAGE_FORMAT_SIZE, strFormat, TEXT_ENCODING_ANSI, codec);
     if (strFormat.CompareNoCase(CString(u"JPG")) == 0)
     {
         m_strMimeType = u"image/jpeg";
@@ -57,7 +58,7 @@ void CPictureFrameV22::Parse(const BYTE* pData, UINT nLength)
     }
     m_nPictureType = static_cast<signed char>(pData[1 + IMAGE_FORMAT_SIZE]);
     const UINT nOffset = 2 + IMAGE_FORMAT_SIZE;
-    ParseDescriptionAndData(pData + nOffset, nLength - nOffset);
+    ParseDescriptionAndData(pData + nOffset, nLength - nOffset, codec);
 }
 
 } // namespace Tags::ID3v2Tag

@@ -7,10 +7,11 @@ namespace Tags::ID3v2Tag
 {
 
 CPlayCounterFrame::CPlayCounterFrame(const BYTE* pFrame, UINT nLength,
-                                     std::unique_ptr<CFrameHeader> pHeader)
+                                     std::unique_ptr<CFrameHeader> pHeader,
+                                     const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CPlayCounterFrame::CPlayCounterFrame() : CFrame("PCNT", 4) {}
@@ -30,7 +31,8 @@ std::unique_ptr<CFrame> CPlayCounterFrame::Clone() const
     return pClone;
 }
 
-void CPlayCounterFrame::Parse(const BYTE* pData, UINT nLength)
+void CPlayCounterFrame::Parse(const BYTE* pData, UINT nLength,
+                              const CodePage::CConverter& /*codec*/)
 {
     m_nCounter = pData != nullptr && nLength >= COUNTER_SIZE ? ReadCounter(pData, nLength) : 0;
 }

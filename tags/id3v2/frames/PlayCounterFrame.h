@@ -10,7 +10,8 @@ class CPlayCounterFrame : public CFrame
 {
 public:
     // A frame read from a tag: pFrame holds nLength bytes, header included.
-    CPlayCounterFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CPlayCounterFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                      const CodePage::CConverter& codec);
     // A new "PCNT" frame (version 4) with counter 0.
     CPlayCounterFrame();
     ~CPlayCounterFrame() override;
@@ -19,7 +20,7 @@ public:
     CString GetText() const override;
     std::unique_ptr<CFrame> Clone() const override;
     // The counter, big-endian; 0 for a body shorter than 4 bytes.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // The counter as 4 bytes.
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override { return "CPlayCounterFrame"; }

@@ -11,10 +11,11 @@ namespace Tags::ID3v2Tag
 {
 
 CPopularimeterFrame::CPopularimeterFrame(const BYTE* pFrame, UINT nLength,
-                                         std::unique_ptr<CFrameHeader> pHeader)
+                                         std::unique_ptr<CFrameHeader> pHeader,
+                                         const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CPopularimeterFrame::CPopularimeterFrame() : CFrame("POPM", 4) {}
@@ -36,7 +37,7 @@ std::unique_ptr<CFrame> CPopularimeterFrame::Clone() const
     return pClone;
 }
 
-void CPopularimeterFrame::Parse(const BYTE* pData, UINT nLength)
+void CPopularimeterFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
     m_nRating = 0;
     m_nCounter = 0;
@@ -45,7 +46,7 @@ void CPopularimeterFrame::Parse(const BYTE* pData, UINT nLength)
         m_strEmail.Empty();
         return;
     }
-    UINT nOffset = DecodeTerminatedString(pData, nLength, m_strEmail, TEXT_ENCODING_ANSI);
+    UINT nOffset = DecodeTerminatedString(pData, nLength, m_strEmail, TEXT_ENCODING_ANSI, codec);
     if (nOffset < nLength)
     {
         m_nRating = pData[nOffset];

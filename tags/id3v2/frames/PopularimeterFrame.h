@@ -11,7 +11,8 @@ class CPopularimeterFrame : public CFrame
 {
 public:
     // A frame read from a tag: pFrame holds nLength bytes, header included.
-    CPopularimeterFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CPopularimeterFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                        const CodePage::CConverter& codec);
     // A new "POPM" frame (version 4): no e-mail address, rating 0, counter 0.
     CPopularimeterFrame();
     ~CPopularimeterFrame() override;
@@ -21,7 +22,7 @@ public:
     std::unique_ptr<CFrame> Clone() const override;
     // E-mail address up to its zero byte, rating byte, counter. Rating and counter are 0 when
     // the body ends before them.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // E-mail address with its zero byte, rating byte, counter as 4 bytes: always all three.
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override { return "CPopularimeterFrame"; }

@@ -10,10 +10,11 @@ namespace Tags::ID3v2Tag
 {
 
 CPrivateFrame::CPrivateFrame(const BYTE* pFrame, UINT nLength,
-                             std::unique_ptr<CFrameHeader> pHeader)
+                             std::unique_ptr<CFrameHeader> pHeader,
+                             const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CPrivateFrame::CPrivateFrame() : CFrame("PRIV", 4) {}
@@ -34,7 +35,7 @@ std::unique_ptr<CFrame> CPrivateFrame::Clone() const
     return pClone;
 }
 
-void CPrivateFrame::Parse(const BYTE* pData, UINT nLength)
+void CPrivateFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
     if (pData == nullptr || nLength < 2)
     {
@@ -42,7 +43,7 @@ void CPrivateFrame::Parse(const BYTE* pData, UINT nLength)
     }
     const BYTE* pZero = static_cast<const BYTE*>(std::memchr(pData, 0, nLength));
     const UINT nOwnerLength = pZero ? static_cast<UINT>(pZero - pData) : nLength;
-    DecodeString(pData, nOwnerLength, m_strOwner, TEXT_ENCODING_ANSI);
+    DecodeString(pData, nOwnerLength, m_strOwner, TEXT_ENCODING_ANSI, codec);
     m_data.clear();
     if (pZero != nullptr)
     {

@@ -13,7 +13,8 @@ class CPrivateFrame : public CFrame
 {
 public:
     // A frame read from a tag: pFrame holds nLength bytes, header included.
-    CPrivateFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CPrivateFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                  const CodePage::CConverter& codec);
     // A new "PRIV" frame (version 4) without owner or data.
     CPrivateFrame();
     ~CPrivateFrame() override;
@@ -23,7 +24,7 @@ public:
     std::unique_ptr<CFrame> Clone() const override;
     // Owner up to the first zero byte, the private data after it. Bodies shorter than 2 bytes
     // leave the frame as it is.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // Owner in encoding 0 with its zero byte, then the data.
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override { return "CPrivateFrame"; }

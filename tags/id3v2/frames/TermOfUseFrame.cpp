@@ -8,10 +8,11 @@ namespace Tags::ID3v2Tag
 {
 
 CTermOfUseFrame::CTermOfUseFrame(const BYTE* pFrame, UINT nLength,
-                                 std::unique_ptr<CFrameHeader> pHeader)
+                                 std::unique_ptr<CFrameHeader> pHeader,
+                                 const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CTermOfUseFrame::CTermOfUseFrame() : CFrame("USER", 4) {}
@@ -38,7 +39,7 @@ std::unique_ptr<CFrame> CTermOfUseFrame::Clone() const
     return pClone;
 }
 
-void CTermOfUseFrame::Parse(const BYTE* pData, UINT nLength)
+void CTermOfUseFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
     if (pData == nullptr || nLength < 1 + LANGUAGE_SIZE)
     {
@@ -46,7 +47,8 @@ void CTermOfUseFrame::Parse(const BYTE* pData, UINT nLength)
     }
     m_nEncoding = pData[0];
     ParseLanguage(pData + 1, m_szLanguage);
-    DecodeString(pData + 1 + LANGUAGE_SIZE, nLength - 1 - LANGUAGE_SIZE, m_strText, m_nEncoding);
+    DecodeString(pData + 1 + LANGUAGE_SIZE, nLength - 1 - LANGUAGE_SIZE, m_strText, m_nEncoding,
+                 codec);
 }
 
 void CTermOfUseFrame::Render(CRenderBuffer& buffer) const

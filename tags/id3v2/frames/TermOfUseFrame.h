@@ -11,7 +11,8 @@ class CTermOfUseFrame : public CFrame
 {
 public:
     // A frame read from a tag: pFrame holds nLength bytes, header included.
-    CTermOfUseFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CTermOfUseFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                    const CodePage::CConverter& codec);
     // A new "USER" frame (version 4): encoding 0, language "ENG", no text.
     CTermOfUseFrame();
     ~CTermOfUseFrame() override;
@@ -24,7 +25,7 @@ public:
     std::unique_ptr<CFrame> Clone() const override;
     // Encoding byte, language, then the terms up to the end. Bodies shorter than 4 bytes leave
     // the frame as it is.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // Encoding byte, language, the terms with their terminator.
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override { return "CTermOfUseFrame"; }

@@ -8,10 +8,11 @@
 namespace Tags::ID3v2Tag
 {
 
-CTextFrame::CTextFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader)
+CTextFrame::CTextFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                       const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CTextFrame::CTextFrame(const char* szID, int nVersion) : CFrame(szID, nVersion) {}
@@ -41,7 +42,7 @@ void CTextFrame::CopyContentTo(CTextFrame& clone) const
     clone.m_values = m_values;
 }
 
-void CTextFrame::Parse(const BYTE* pData, UINT nLength)
+void CTextFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
     m_values.clear();
     if (pData == nullptr || nLength <= 1)
@@ -67,7 +68,7 @@ void CTextFrame::Parse(const BYTE* pData, UINT nLength)
     for (const _SPLITINFO& piece : pieces)
     {
         CString str;
-        DecodeString(piece.pData.get(), piece.nLength, str, m_nEncoding);
+        DecodeString(piece.pData.get(), piece.nLength, str, m_nEncoding, codec);
         m_values.push_back(std::move(str));
     }
 }

@@ -13,7 +13,8 @@ class CTextFrame : public CFrame
 {
 public:
     // From a frame read from a file: reads the body from the header's data offset.
-    CTextFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CTextFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+               const CodePage::CConverter& codec);
     // A new frame with the ID (four characters) and version, encoding 0 and no values.
     CTextFrame(const char* szID, int nVersion);
     ~CTextFrame() override;
@@ -24,7 +25,7 @@ public:
     // Same class and ID, the values and the encoding, a fresh header (version 4, no flags).
     std::unique_ptr<CFrame> Clone() const override;
     // A body of 0 or 1 bytes leaves no values and keeps the encoding.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // The encoding byte, then every value with its terminator (the last one too).
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override;

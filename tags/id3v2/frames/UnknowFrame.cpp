@@ -8,10 +8,11 @@
 namespace Tags::ID3v2Tag
 {
 
-CUnknowFrame::CUnknowFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader)
+CUnknowFrame::CUnknowFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                           const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CUnknowFrame::CUnknowFrame(const char* szID, int nVersion) : CFrame(szID, nVersion) {}
@@ -26,7 +27,7 @@ CString CUnknowFrame::GetText() const
 std::unique_ptr<CFrame> CUnknowFrame::Clone() const
 {
     auto pClone = std::make_unique<CUnknowFrame>(GetID(), 4);
-    pClone->Parse(m_pData.get(), m_nDataSize);
+    pClone->Parse(m_pData.get(), m_nDataSize, CodePage::CConverter());
     if (IsRawFormat())
     {
         CFrameHeader& header = *pClone->m_pHeader;
@@ -41,7 +42,7 @@ std::unique_ptr<CFrame> CUnknowFrame::Clone() const
     return pClone;
 }
 
-void CUnknowFrame::Parse(const BYTE* pData, UINT nLength)
+void CUnknowFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& /*codec*/)
 {
     if (pData == nullptr || nLength == 0)
     {

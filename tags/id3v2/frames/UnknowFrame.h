@@ -12,7 +12,8 @@ class CUnknowFrame : public CFrame
 {
 public:
     // From a frame read from a file: keeps the bytes from the header's data offset to the end.
-    CUnknowFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CUnknowFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                 const CodePage::CConverter& codec);
     // A new frame without data.
     CUnknowFrame(const char* szID, int nVersion);
     ~CUnknowFrame() override;
@@ -24,7 +25,7 @@ public:
     // without them.
     std::unique_ptr<CFrame> Clone() const override;
     // Replaces the data by a copy of the given bytes.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // Appends the data as kept (nothing when there is none).
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override;

@@ -12,7 +12,8 @@ class CUnsynchronizedLyricsFrame : public CDescribedTextFrame
 public:
     // A frame read from a tag: pFrame holds nLength bytes, header included.
     CUnsynchronizedLyricsFrame(const BYTE* pFrame, UINT nLength,
-                               std::unique_ptr<CFrameHeader> pHeader);
+                               std::unique_ptr<CFrameHeader> pHeader,
+                               const CodePage::CConverter& codec);
     // A new "USLT" frame (version 4): encoding 0, language "ENG", no description, no lyrics.
     CUnsynchronizedLyricsFrame();
     ~CUnsynchronizedLyricsFrame() override;

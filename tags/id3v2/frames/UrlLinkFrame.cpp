@@ -7,10 +7,11 @@ namespace Tags::ID3v2Tag
 {
 
 CUrlLinkFrame::CUrlLinkFrame(const BYTE* pFrame, UINT nLength,
-                             std::unique_ptr<CFrameHeader> pHeader)
+                             std::unique_ptr<CFrameHeader> pHeader,
+                             const CodePage::CConverter& codec)
     : CFrame(pFrame, nLength, std::move(pHeader))
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CUrlLinkFrame::CUrlLinkFrame(const BYTE* pFrame, UINT nLength,
@@ -35,9 +36,9 @@ std::unique_ptr<CFrame> CUrlLinkFrame::Clone() const
     return pClone;
 }
 
-void CUrlLinkFrame::Parse(const BYTE* pData, UINT nLength)
+void CUrlLinkFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
-    DecodeString(pData, nLength, m_strUrl, TEXT_ENCODING_ANSI);
+    DecodeString(pData, nLength, m_strUrl, TEXT_ENCODING_ANSI, codec);
 }
 
 void CUrlLinkFrame::Render(CRenderBuffer& buffer) const

@@ -10,7 +10,8 @@ class CUrlLinkFrame : public CFrame
 {
 public:
     // A frame read from a tag: pFrame holds nLength bytes, header included.
-    CUrlLinkFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CUrlLinkFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                  const CodePage::CConverter& codec);
     // A new frame with this ID and version and no URL.
     CUrlLinkFrame(const char* szID, int nVersion);
     ~CUrlLinkFrame() override;
@@ -20,7 +21,7 @@ public:
     // Keeps the ID.
     std::unique_ptr<CFrame> Clone() const override;
     // The whole body is the URL.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // The URL with its zero byte.
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override { return "CUrlLinkFrame"; }

@@ -4,8 +4,9 @@ namespace Tags::ID3v2Tag
 {
 
 CUserTextFrame::CUserTextFrame(const BYTE* pFrame, UINT nLength,
-                               std::unique_ptr<CFrameHeader> pHeader)
-    : CTextFrame(pFrame, nLength, std::move(pHeader))
+                               std::unique_ptr<CFrameHeader> pHeader,
+                               const CodePage::CConverter& codec)
+    : CTextFrame(pFrame, nLength, std::move(pHeader), codec)
 {
 }
 

@@ -9,7 +9,8 @@ namespace Tags::ID3v2Tag
 class CUserTextFrame : public CTextFrame
 {
 public:
-    CUserTextFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CUserTextFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                   const CodePage::CConverter& codec);
     // A new frame: ID "TXXX", version 4, no values.
     CUserTextFrame();
     ~CUserTextFrame() override;

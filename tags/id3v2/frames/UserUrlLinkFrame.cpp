@@ -9,10 +9,11 @@ namespace Tags::ID3v2Tag
 {
 
 CUserUrlLinkFrame::CUserUrlLinkFrame(const BYTE* pFrame, UINT nLength,
-                                     std::unique_ptr<CFrameHeader> pHeader)
+                                     std::unique_ptr<CFrameHeader> pHeader,
+                                     const CodePage::CConverter& codec)
     : CUrlLinkFrame(pFrame, nLength, std::move(pHeader), BodyLayout::Other)
 {
-    ParseFrameBody(pFrame, nLength);
+    ParseFrameBody(pFrame, nLength, codec);
 }
 
 CUserUrlLinkFrame::CUserUrlLinkFrame() : CUrlLinkFrame("WXXX", 4) {}
@@ -43,7 +44,7 @@ std::unique_ptr<CFrame> CUserUrlLinkFrame::Clone() const
     return pClone;
 }
 
-void CUserUrlLinkFrame::Parse(const BYTE* pData, UINT nLength)
+void CUserUrlLinkFrame::Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec)
 {
     if (pData == nullptr || nLength < 2)
     {
@@ -51,8 +52,8 @@ void CUserUrlLinkFrame::Parse(const BYTE* pData, UINT nLength)
     }
     m_nEncoding = pData[0];
     const UINT nOffset =
-        1 + DecodeTerminatedString(pData + 1, nLength - 1, m_strDescription, m_nEncoding);
-    DecodeString(pData + nOffset, nLength - nOffset, m_strUrl, TEXT_ENCODING_ANSI);
+        1 + DecodeTerminatedString(pData + 1, nLength - 1, m_strDescription, m_nEncoding, codec);
+    DecodeString(pData + nOffset, nLength - nOffset, m_strUrl, TEXT_ENCODING_ANSI, codec);
 }
 
 void CUserUrlLinkFrame::Render(CRenderBuffer& buffer) const

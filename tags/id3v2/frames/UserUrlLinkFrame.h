@@ -10,7 +10,8 @@ class CUserUrlLinkFrame : public CUrlLinkFrame
 {
 public:
     // A frame read from a tag: pFrame holds nLength bytes, header included.
-    CUserUrlLinkFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader);
+    CUserUrlLinkFrame(const BYTE* pFrame, UINT nLength, std::unique_ptr<CFrameHeader> pHeader,
+                      const CodePage::CConverter& codec);
     // A new "WXXX" frame (version 4): encoding 0, no description, no URL.
     CUserUrlLinkFrame();
     ~CUserUrlLinkFrame() override;
@@ -22,7 +23,7 @@ public:
     std::unique_ptr<CFrame> Clone() const override;
     // Encoding byte, description, then the URL up to the end. Bodies shorter than 2 bytes leave
     // the frame as it is.
-    void Parse(const BYTE* pData, UINT nLength) override;
+    void Parse(const BYTE* pData, UINT nLength, const CodePage::CConverter& codec) override;
     // Encoding byte, description with its terminator, URL with its zero byte.
     void Render(CRenderBuffer& buffer) const override;
     const char* GetRuntimeClassName() const override { return "CUserUrlLinkFrame"; }

@@ -2,6 +2,7 @@
 // or kept as TXXX frames described by their IDs (and back), the date frames of 2.3 and 2.4
 // translated into each other with the whole date, and the frames of a 2.2 tag given later IDs.
 #include "ID3v2TagBytes.h"
+#include "base/CodePage.h"
 
 #include "tags/id3v2/VersionConversion.h"
 #include "tags/id3v2/frames/PrivateFrame.h"
@@ -360,7 +361,7 @@ TEST(VersionConversionTest, RawFramesAreLeftAsTheyAre)
     CID3v2 tag;
     auto pRaw = std::make_unique<CUnknowFrame>("TDRC", 4);
     const BYTE data[] = {1, 2, 3};
-    pRaw->Parse(data, 3);
+    pRaw->Parse(data, 3, CodePage::CConverter());
     pRaw->m_pHeader->m_bEncryption = TRUE;
     tag.AddTail(std::move(pRaw));
     tag.m_pHeader->m_nVersion = 3;

@@ -1,3 +1,4 @@
+#include "base/CodePage.h"
 #include "tags/id3v2/frames/CommentsFrame.h"
 #include "tags/id3v2/frames/PictureFrame.h"
 #include "tags/id3v2/frames/PictureFrameV22.h"
@@ -43,7 +44,10 @@ std::vector<Layout> Layouts()
         layouts.push_back({"APIC", [] { return std::make_unique<CPictureFrame>(); },
                            Join({{nEncoding}, Text("image/png"), {0, 3}, text, zero, {1, 2, 3}})});
         layouts.push_back({"PIC",
-                           [] { return std::make_unique<CPictureFrameV22>(nullptr, 0, nullptr); },
+                           [] {
+                               return std::make_unique<CPictureFrameV22>(nullptr, 0, nullptr,
+                                                                         CodePage::CConverter());
+                           },
                            Join({{nEncoding}, Text("PNG"), {3}, text, zero, {1, 2, 3}})});
         layouts.push_back({"COMM", [] { return std::make_unique<CCommentsFrame>(); },
                            Join({{nEncoding}, Text("eng"), text, zero, text, zero})});
@@ -79,8 +83,9 @@ TEST(FrameLayoutTruncationTest, EveryPrefixOfEveryLayoutIsReadWithinItsBytes)
             std::copy(layout.body.begin(), layout.body.begin() + static_cast<long>(n),
                       pPrefix.get());
             auto pFrame = layout.make();
-            pFrame->Parse(n == 0 ? nullptr : pPrefix.get(), static_cast<UINT>(n));
-            pFrame->Parse(pPrefix.get(), static_cast<UINT>(n));
+            pFrame->Parse(n == 0 ? nullptr : pPrefix.get(), static_cast<UINT>(n),
+                          CodePage::CConverter());
+            pFrame->Parse(pPrefix.get(), static_cast<UINT>(n), CodePage::CConverter());
             const Bytes rendered = RenderBody(*pFrame);
             EXPECT_FALSE(rendered.empty()) << layout.szName << " prefix " << n;
 

@@ -219,7 +219,7 @@ TEST(PictureFrameV22Test, ImageFormatsBecomeMimeTypes)
                  {"BM\0", u"image/BM"}};
     for (const auto& c : cases)
     {
-        CPictureFrameV22 frame(nullptr, 0, nullptr);
+        CPictureFrameV22 frame(nullptr, 0, nullptr, CodePage::CConverter());
         ParseInto(frame, Join({{0x00}, Bytes(c.szFormat, c.szFormat + 3), {0x08, 0x00}}));
         EXPECT_EQ(frame.m_strMimeType, CString(c.szMime)) << c.szFormat;
         EXPECT_EQ(frame.m_nPictureType, 8);

@@ -1,3 +1,4 @@
+#include "base/CodePage.h"
 #include "tags/file/RenderBuffer.h"
 #include "tags/id3v2/GenreConversion.h"
 #include "tags/id3v2/ID3v2Strings.h"
@@ -50,23 +51,23 @@ TEST(TextFrameCorpus, EverySliceParsesAndRewritesStably)
             const UINT nLength = static_cast<UINT>(std::min<size_t>(bytes.size() - nOffset, 257));
 
             CTextFrame text("TCON", 4);
-            text.Parse(pBody, nLength);
+            text.Parse(pBody, nLength, CodePage::CConverter());
             ConvertGenres(text);
             text.SetTextEncoding(TEXT_ENCODING_UTF16);
             const std::vector<BYTE> once = RenderBody(text);
             CTextFrame reread("TCON", 4);
-            reread.Parse(once.data(), static_cast<UINT>(once.size()));
+            reread.Parse(once.data(), static_cast<UINT>(once.size()), CodePage::CConverter());
             const std::vector<BYTE> twice = RenderBody(reread);
             CTextFrame again("TCON", 4);
-            again.Parse(twice.data(), static_cast<UINT>(twice.size()));
+            again.Parse(twice.data(), static_cast<UINT>(twice.size()), CodePage::CConverter());
             EXPECT_EQ(again.m_values, reread.m_values) << entry.path() << " @" << nOffset;
 
             CUserTextFrame user;
-            user.Parse(pBody, nLength);
+            user.Parse(pBody, nLength, CodePage::CConverter());
             (void)user.GetText();
 
             CUnknowFrame unknown("XXXX", 4);
-            unknown.Parse(pBody, nLength);
+            unknown.Parse(pBody, nLength, CodePage::CConverter());
             EXPECT_EQ(RenderBody(unknown), std::vector<BYTE>(pBody, pBody + nLength));
 
             for (int nEncoding = 0; nEncoding < 5; ++nEncoding)

@@ -91,7 +91,7 @@ TEST(TextFrame, ParseOfAShortBodyClearsTheValuesAndKeepsTheEncoding)
 {
     auto pFrame = ReadFrame<CTextFrame>("TALB", {0x03, 'x'});
     const BYTE one[] = {0x00};
-    pFrame->Parse(one, 1);
+    pFrame->Parse(one, 1, CodePage::CConverter());
     EXPECT_TRUE(pFrame->m_values.empty());
     EXPECT_EQ(pFrame->m_nEncoding, 3);
 }

@@ -1,4 +1,5 @@
 #include "tags/id3v2/frames/UnknowFrame.h"
+#include "base/CodePage.h"
 
 #include "FrameTestBytes.h"
 #include "tags/file/RenderBuffer.h"
@@ -80,10 +81,10 @@ TEST(UnknowFrame, ParseReplacesTheBytesByACopy)
 {
     CUnknowFrame frame("ETCO", 4);
     BYTE data[] = {1, 2, 3};
-    frame.Parse(data, 3);
+    frame.Parse(data, 3, CodePage::CConverter());
     data[0] = 9;
     EXPECT_EQ(DataOf(frame), (Bytes{1, 2, 3}));
-    frame.Parse(nullptr, 0);
+    frame.Parse(nullptr, 0, CodePage::CConverter());
     EXPECT_EQ(frame.m_nDataSize, 0U);
 }
 
