@@ -1,5 +1,6 @@
 #include "app/AppSettings.h"
 
+#include "base/CodePageNames.h"
 #include "base/UserFolders.h"
 #include "rename/TagsFromName.h"
 
@@ -94,6 +95,12 @@ void CAppSettings::LoadSettings(IProfileStore& store)
     if (m_nID3v2TextEncoding == 3 && m_nID3v2WriteVersion != 4)
         m_nID3v2TextEncoding = 1;
 
+    // A page the program does not offer reads as the system default.
+    const int nCodePage = ReadInt(store, Settings::TAG_CODE_PAGE, CP_ACP);
+    m_nTagCodePage = nCodePage > 0 && CodePage::FindTagCodePage(static_cast<UINT>(nCodePage))
+                         ? static_cast<UINT>(nCodePage)
+                         : CP_ACP;
+
     m_strUserPath = ReadString(store, Settings::USER_PATH);
     m_strLastPath = ReadString(store, Settings::LAST_PATH);
 
@@ -125,6 +132,7 @@ void CAppSettings::SaveSettings(IProfileStore& store) const
     WriteInt(store, Settings::REMOVE_ID3V2, m_bRemoveID3v2);
     WriteInt(store, Settings::ID3V2_WRITE_VERSION, m_nID3v2WriteVersion);
     WriteInt(store, Settings::ID3V2_WRITE_TEXT_ENCODING, m_nID3v2TextEncoding);
+    WriteInt(store, Settings::TAG_CODE_PAGE, static_cast<int>(m_nTagCodePage));
     WriteInt(store, Settings::PLAYLIST_WRITE_FULL_PATH, m_bPlaylistWriteFullPath);
     WriteInt(store, Settings::PLAYLIST_WRITE_EXT_INFO, m_bPlaylistWriteExtInfo);
     WriteInt(store, Settings::SHELL_INTEGRATION_ENABLED, m_bShellIntegrationEnabled);

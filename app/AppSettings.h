@@ -25,6 +25,8 @@ inline constexpr char16_t WRITE_ID3V2[] = u"WriteID3v2";
 inline constexpr char16_t REMOVE_ID3V2[] = u"RemoveID3v2";
 inline constexpr char16_t ID3V2_WRITE_VERSION[] = u"ID3v2_WriteVersion";
 inline constexpr char16_t ID3V2_WRITE_TEXT_ENCODING[] = u"ID3v2_WriteTextEncoding";
+// The code page of 8-bit tag text (ID3v1, ID3v2 encoding 0); 0 is the system default.
+inline constexpr char16_t TAG_CODE_PAGE[] = u"TagCodePage";
 inline constexpr char16_t USER_PATH[] = u"UserPath";
 inline constexpr char16_t LAST_PATH[] = u"LastPath";
 inline constexpr char16_t CONTINUE_FROM_LAST_PATH[] = u"ContinueFromLastPath";
@@ -60,6 +62,7 @@ public:
     BOOL m_bRemoveID3v2 = FALSE;
     int m_nID3v2WriteVersion = 0; // 3 or 4
     int m_nID3v2TextEncoding = 0; // 0 ISO-8859-1, 1 UTF-16, 3 UTF-8 (version 4 only)
+    UINT m_nTagCodePage = CP_ACP; // 8-bit tag text; one of CodePage::GetTagCodePages
     CString m_strUserPath;        // start-up folder when not continuing
     CString m_strLastPath;        // start-up folder when continuing
     BOOL m_bContinueFromLastPath = FALSE;

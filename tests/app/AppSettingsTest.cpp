@@ -212,6 +212,7 @@ TEST_F(AppSettingsTest, EmptyProfileGivesTheDefaults)
         "get int Settings/RemoveID3v2",
         "get int Settings/ID3v2_WriteVersion",
         "get int Settings/ID3v2_WriteTextEncoding",
+        "get int Settings/TagCodePage",
         "get string Settings/UserPath",
         "get string Settings/LastPath",
         "get int Settings/ContinueFromLastPath",
@@ -314,6 +315,19 @@ TEST_F(AppSettingsTest, EncodingCorrections)
     }
 }
 
+TEST_F(AppSettingsTest, CodePagesNotOfferedReadAsTheSystemDefault)
+{
+    for (const int nStored : {932, 20866, 0, 1200, -1, 65001})
+    {
+        CMemoryProfileStore store;
+        WriteInt(store, Settings::TAG_CODE_PAGE, nStored);
+        CAppSettings settings;
+        settings.LoadSettings(store);
+        EXPECT_EQ(settings.m_nTagCodePage, nStored == 932 || nStored == 20866 ? UINT(nStored) : 0U)
+            << nStored;
+    }
+}
+
 TEST_F(AppSettingsTest, AnyNonZeroFlagIsTrue)
 {
     const char16_t* flags[] = {Settings::WRITE_ID3V1,
@@ -392,6 +406,7 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueInOrder)
         "int Settings/RemoveID3v2=0",
         "int Settings/ID3v2_WriteVersion=4",
         "int Settings/ID3v2_WriteTextEncoding=3",
+        "int Settings/TagCodePage=0",
         "int Settings/Playlist_WriteFullPath=1",
         "int Settings/Playlist_WriteExtInfo=1",
         "int Settings/ShellIntegration_Enabled=0",
@@ -420,6 +435,7 @@ TEST_F(AppSettingsTest, SaveAndLoadRoundTrip)
     saved.m_bRemoveID3v2 = TRUE;
     saved.m_nID3v2WriteVersion = 4;
     saved.m_nID3v2TextEncoding = 0;
+    saved.m_nTagCodePage = 1251;
     saved.m_strUserPath = u"/home/\u00FCser/Musik \u266B";
     saved.m_strLastPath = CString(u"/media/d") + static_cast<char16_t>(0xDCE9); // byte 0xE9
     saved.m_bContinueFromLastPath = FALSE;
@@ -442,6 +458,7 @@ TEST_F(AppSettingsTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(loaded.m_bRemoveID3v2, TRUE);
     EXPECT_EQ(loaded.m_nID3v2WriteVersion, 4);
     EXPECT_EQ(loaded.m_nID3v2TextEncoding, 0);
+    EXPECT_EQ(loaded.m_nTagCodePage, 1251U);
     EXPECT_EQ(loaded.m_strUserPath, saved.m_strUserPath);
     EXPECT_EQ(loaded.m_strLastPath, saved.m_strLastPath);
     EXPECT_EQ(loaded.m_bContinueFromLastPath, FALSE);
