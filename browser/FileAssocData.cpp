@@ -21,7 +21,7 @@ template <typename T> int CompareNumbers(T a, T b)
 
 } // namespace
 
-BOOL CFileAssocData::Load(const CString& strPath)
+BOOL CFileAssocData::Load(const CString& strPath, UINT nTagCodePage)
 {
     m_strTitle.Empty();
     m_strAlbum.Empty();
@@ -32,7 +32,7 @@ BOOL CFileAssocData::Load(const CString& strPath)
     m_strGenre.Empty();
     m_strTag.Empty();
 
-    Tags::CMpegFile file(strPath, TRUE);
+    Tags::CMpegFile file(strPath, TRUE, nTagCodePage);
     // The file object holds the full form of the path, whether or not it opened.
     m_strFileName = Path::GetName(file.GetFilePath());
     m_strFolder = file.GetFileFolder();
@@ -91,9 +91,9 @@ BOOL CFileAssocData::Load(const CString& strPath)
     return TRUE;
 }
 
-BOOL CFileAssocData::Reload()
+BOOL CFileAssocData::Reload(UINT nTagCodePage)
 {
-    return Load(GetFullPath());
+    return Load(GetFullPath(), nTagCodePage);
 }
 
 CString CFileAssocData::GetFullPath() const

@@ -44,10 +44,10 @@ public:
 
     // Fills the record from the file at the path. FALSE when the file could not be opened: the
     // tag fields are then empty, name and folder name the path, and size, times and audio
-    // values keep what they held.
-    BOOL Load(const CString& strPath);
-    // Load(GetFullPath()), after a command changed the file.
-    BOOL Reload();
+    // values keep what they held. 8-bit tag text is read in nTagCodePage.
+    BOOL Load(const CString& strPath, UINT nTagCodePage = CP_ACP);
+    // Load(GetFullPath()), after a command changed the file or the code page changed.
+    BOOL Reload(UINT nTagCodePage = CP_ACP);
     // m_strFolder, the separator, m_strFileName.
     CString GetFullPath() const;
 

@@ -93,7 +93,7 @@ BOOL CFileList::AddFile(const CString& strPath)
     if (FindFile(strPath))
         return TRUE;
     auto pRecord = std::make_unique<CFileAssocData>();
-    if (!pRecord->Load(strPath))
+    if (!pRecord->Load(strPath, m_nTagCodePage))
         return FALSE;
     AppendRecord(std::move(pRecord));
     return TRUE;
@@ -121,6 +121,25 @@ void CFileList::AppendFrom(CFileList& other)
         if (!FindFile(item.pRecord->GetFullPath()))
             AppendRecord(std::move(item.pRecord));
     SetRedraw(TRUE);
+}
+
+int CFileList::ReloadRecords(UINT nTagCodePage)
+{
+    m_nTagCodePage = nTagCodePage;
+    CBusyScope scope(m_busy);
+    int nRead = 0;
+    for (const tagITEM& item : m_items)
+    {
+        if (m_busy.IsCancelRequested())
+            break;
+        const CString strPath = item.pRecord->GetFullPath();
+        m_busy.SetStatusText(Res::FormatResourceString(Res::IDS_READING_FILE, strPath));
+        // A file gone since keeps its row with emptied fields, as after any reload.
+        item.pRecord->Reload(nTagCodePage);
+        ++nRead;
+    }
+    m_busy.SetStatusText(Res::LoadResourceString(Res::IDS_PLEASE_WAIT));
+    return nRead;
 }
 
 BOOL CFileList::IsCancelRequested()

@@ -47,6 +47,12 @@ public:
 
     void SetHost(IFileListHost* pHost) { m_pHost = pHost; }
     IBusyState& GetBusyState() { return m_busy; }
+    // The code page records read 8-bit tag text in; files loaded from now on take it.
+    void SetTagCodePage(UINT nTagCodePage) { m_nTagCodePage = nTagCodePage; }
+    UINT GetTagCodePage() const { return m_nTagCodePage; }
+    // Takes the code page and reads every record again in it, in the busy state (a status text
+    // per file, Esc stops: the records not reached keep their text). Returns how many were read.
+    int ReloadRecords(UINT nTagCodePage);
 
     // --- Adding files ---
 
@@ -150,6 +156,7 @@ private:
 
     IBusyState& m_busy;
     IFileListHost* m_pHost = nullptr;
+    UINT m_nTagCodePage = CP_ACP;
     std::vector<tagITEM> m_items;
     // Full path keys of the listed records.
     std::unordered_map<std::u16string, const CFileAssocData*> m_paths;

@@ -257,14 +257,15 @@ BOOL IsPlainName(const CString& strName)
     return TRUE;
 }
 
-BOOL RenameRecordFile(CFileAssocData& record, const CString& strNewName, LONG* plOsError)
+BOOL RenameRecordFile(CFileAssocData& record, const CString& strNewName, LONG* plOsError,
+                      UINT nTagCodePage)
 {
     if (!IsPlainName(strNewName))
         return Fail(GetInvalidNameError(), plOsError);
     const CString strNewPath = record.m_strFolder + Path::chSeparator + strNewName;
     if (!MoveFileNoReplace(record.GetFullPath(), strNewPath, plOsError))
         return FALSE;
-    if (!record.Load(strNewPath))
+    if (!record.Load(strNewPath, nTagCodePage))
         record.m_bStale = TRUE;
     return TRUE;
 }

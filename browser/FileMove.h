@@ -26,4 +26,5 @@ BOOL IsPlainName(const CString& strName);
 // Renames a listed file within its folder and brings its record up to date: loaded under the new
 // name, or marked stale when that fails. FALSE, the record unchanged, when the name is not plain
 // (GetInvalidNameError) or the system refused the move, with the error code in *plOsError.
-BOOL RenameRecordFile(CFileAssocData& record, const CString& strNewName, LONG* plOsError = nullptr);
+BOOL RenameRecordFile(CFileAssocData& record, const CString& strNewName, LONG* plOsError = nullptr,
+                      UINT nTagCodePage = CP_ACP);

@@ -73,7 +73,7 @@ std::vector<tagBATCHFILE> ReadCliBatch(CCliContext& context, const std::vector<C
     for (const CString& strPath : arrPaths)
         arrFiles.push_back({strPath, {}, {}, FALSE});
     CFileProgress progress(context, arrPaths);
-    ReadBatchFiles(arrFiles, progress, nullptr);
+    ReadBatchFiles(arrFiles, progress, nullptr, context.GetTagCodePage());
     for (const tagBATCHFILE& file : arrFiles)
     {
         if (!file.bRead)

@@ -11,7 +11,8 @@ class CCliContext;
 // The options several commands share, added to a command's own by its nShared flags.
 enum : UINT
 {
-    CLI_PATHS = 0x1,     // -r (folders with their subfolders), -0 (NUL-separated paths from "-")
+    // -r (folders with their subfolders), -0 (NUL-separated paths from "-"), --codepage NAME
+    CLI_PATHS = 0x1,
     CLI_TAG_WRITE = 0x2, // --id3v1/--no-id3v1, --id3v2/--no-id3v2, --id3v2-version, --encoding
     CLI_DRY_RUN = 0x4,   // --dry-run: tell what would change, change nothing
 };

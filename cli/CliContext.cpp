@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 
 #include "app/AppSettings.h"
+#include "base/CodePageNames.h"
 #include "base/Path.h"
 #include "base/ProfileStore.h"
 #include "browser/FolderEntries.h"
@@ -159,6 +160,27 @@ std::vector<CString> CCliContext::CollectPaths(size_t nFirst)
     return paths;
 }
 
+BOOL CCliContext::ReadTagCodePage()
+{
+    CAppSettings settings;
+    CMemoryProfileStore defaults;
+    settings.LoadSettings(m_pSettings ? *m_pSettings : defaults);
+    m_nTagCodePage = settings.m_nTagCodePage;
+    for (const auto& [name, value] : m_args.options)
+    {
+        if (name != "--codepage")
+            continue;
+        const CodePage::tagCODEPAGENAME* pPage = CodePage::FindTagCodePage(value);
+        if (!pPage)
+            return UsageError("--codepage takes default, cp1250 to cp1258, cp874, cp932, cp936, "
+                              "cp949, cp950, koi8-r, iso-8859-1, iso-8859-2, iso-8859-5 or "
+                              "iso-8859-15"),
+                   FALSE;
+        m_nTagCodePage = pPage->nCodePage;
+    }
+    return TRUE;
+}
+
 BOOL CCliContext::GetTagOptions(tagTAGOPTIONS& options)
 {
     CAppSettings settings;
@@ -170,6 +192,7 @@ BOOL CCliContext::GetTagOptions(tagTAGOPTIONS& options)
     options.bRemoveID3v2 = settings.m_bRemoveID3v2;
     options.nWriteVersion = settings.m_nID3v2WriteVersion;
     options.nTextEncoding = settings.m_nID3v2TextEncoding;
+    options.nTagCodePage = m_nTagCodePage;
 
     bool bEncodingGiven = false;
     for (const auto& [name, value] : m_args.options)

@@ -42,6 +42,11 @@ public:
     // --id3v2, --no-id3v2, --id3v2-version and --encoding. FALSE after a usage error was
     // written (a bad value, or UTF-8 for ID3v2.3).
     BOOL GetTagOptions(tagTAGOPTIONS& options);
+    // Takes the code page of 8-bit tag text: --codepage NAME, else the program's settings. FALSE
+    // after a usage error was written (a code page not offered).
+    BOOL ReadTagCodePage();
+    // The code page every file is opened with (ReadTagCodePage has run).
+    UINT GetTagCodePage() const { return m_nTagCodePage; }
     // The program's settings store; nullptr when there is none.
     IProfileStore* GetSettings() const { return m_pSettings; }
 
@@ -74,5 +79,6 @@ private:
     bool m_bProgressShown = false;
     std::chrono::steady_clock::time_point m_lastProgress;
     int m_nFailures = 0;
+    UINT m_nTagCodePage = CP_ACP;
     std::unique_ptr<CProgressBusy> m_pBusy;
 };

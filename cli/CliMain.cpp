@@ -16,6 +16,12 @@ const tagCLIOPTION kPathOptions[] = {
     {"-0", nullptr, "the paths read from '-' end with NUL rather than a line break"},
 };
 
+// Every command that takes paths opens files and reads their tags.
+const tagCLIOPTION kCodePageOptions[] = {
+    {"--codepage", "NAME",
+     "the code page of ID3v1 and 8-bit ID3v2 text (default, cp1251, koi8-r...)"},
+};
+
 const tagCLIOPTION kTagWriteOptions[] = {
     {"--id3v1", nullptr, "write the ID3v1 tag"},
     {"--no-id3v1", nullptr, "leave the ID3v1 tag as it is"},
@@ -39,7 +45,10 @@ std::vector<tagCLIOPTION> GetAllOptions(const tagCLICOMMAND& command)
     if (command.nShared & CLI_TAG_WRITE)
         add(kTagWriteOptions);
     if (command.nShared & CLI_PATHS)
+    {
         add(kPathOptions);
+        add(kCodePageOptions);
+    }
     return options;
 }
 
@@ -120,6 +129,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         std::find(context.GetArgs().operands.begin(), context.GetArgs().operands.end(), "-") ==
             context.GetArgs().operands.end())
         return context.UsageError("-0 goes with '-' (the paths from standard input)");
+    if (!context.ReadTagCodePage())
+        return CLI_EXIT_USAGE;
     // A save in place that a killed run left half done is put back before any file is read.
     Tags::RecoverInterruptedSaves();
     return pCommand->pfnRun(context);

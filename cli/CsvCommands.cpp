@@ -54,7 +54,7 @@ int RunExportCsv(CCliContext& context)
     for (size_t i = 0; i < arrPaths.size(); ++i)
     {
         // A file that cannot be read is found below, when its values are read.
-        arrRecords[i].Load(arrPaths[i]);
+        arrRecords[i].Load(arrPaths[i], context.GetTagCodePage());
         arrRecordPointers.push_back(&arrRecords[i]);
     }
     std::vector<tagBATCHFILE> arrFiles;

@@ -59,7 +59,7 @@ void RunFileWrites(CCliContext& context, const std::vector<CString>& arrPaths,
         context.ShowProgress(static_cast<int>(i) + 1, nTotal, arrPaths[i]);
         tagPENDING pending;
         pending.nIndex = i;
-        auto pFile = std::make_unique<CMpegFile>(arrPaths[i], FALSE);
+        auto pFile = std::make_unique<CMpegFile>(arrPaths[i], FALSE, context.GetTagCodePage());
         if (pFile->m_hFile == INVALID_HANDLE_VALUE)
         {
             pending.bFailed = TRUE;

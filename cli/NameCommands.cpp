@@ -108,7 +108,7 @@ int RunRename(CCliContext& context)
         context.ShowProgress(static_cast<int>(i + 1), static_cast<int>(arrPaths.size()),
                              arrPaths[i]);
         auto pRecord = std::make_unique<CFileAssocData>();
-        if (!pRecord->Load(arrPaths[i]))
+        if (!pRecord->Load(arrPaths[i], context.GetTagCodePage()))
         {
             // Still counted: the counter of the others stays as it would be.
             context.ReportFailure(arrPaths[i], u"cannot be read");

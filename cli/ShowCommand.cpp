@@ -206,7 +206,7 @@ int RunShow(CCliContext& context)
     {
         const CString& strPath = paths[static_cast<size_t>(i)];
         context.ShowProgress(i, nTotal, strPath);
-        CMpegFile file(strPath, TRUE);
+        CMpegFile file(strPath, TRUE, context.GetTagCodePage());
         const bool bOpened = file.m_hFile != INVALID_HANDLE_VALUE;
         if (bJson)
         {

@@ -39,7 +39,7 @@ BOOL GetNewName(const tagBATCHFILE& file, CString& strName, CString& strMessage)
 } // namespace
 
 BOOL ReadBatchFiles(std::vector<tagBATCHFILE>& arrFiles, IBusyState& busy,
-                    CDiagnosticMessages* pDiag)
+                    CDiagnosticMessages* pDiag, UINT nTagCodePage)
 {
     CBusyScope scope(busy);
     for (tagBATCHFILE& file : arrFiles)
@@ -47,7 +47,7 @@ BOOL ReadBatchFiles(std::vector<tagBATCHFILE>& arrFiles, IBusyState& busy,
         if (busy.IsCancelRequested())
             return FALSE;
         busy.SetStatusText(Res::FormatResourceString(Res::IDS_READING_FILE, file.strPath));
-        file.bRead = ReadBatchValues(file.strPath, file.before);
+        file.bRead = ReadBatchValues(file.strPath, file.before, nTagCodePage);
         file.after = file.before;
         if (!file.bRead && pDiag)
             pDiag->AddMessage(

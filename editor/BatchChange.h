@@ -30,7 +30,7 @@ struct tagBATCHFILE
 // text names the file (string 141) and Esc stops the reading (FALSE: the files not reached are
 // left unread). A file that cannot be read is reported in pDiag (string 140).
 BOOL ReadBatchFiles(std::vector<tagBATCHFILE>& arrFiles, IBusyState& busy,
-                    CDiagnosticMessages* pDiag);
+                    CDiagnosticMessages* pDiag, UINT nTagCodePage = CP_ACP);
 
 // Writes the changed files: their tag fields first (the write loop: status text per file, Esc
 // between files, failures reported in pDiag), then their names. A new name keeps the file's

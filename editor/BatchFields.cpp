@@ -87,14 +87,14 @@ int FindBatchField(const CString& strName)
     return -1;
 }
 
-BOOL ReadBatchValues(const CString& strPath, tagBATCHVALUES& values)
+BOOL ReadBatchValues(const CString& strPath, tagBATCHVALUES& values, UINT nTagCodePage)
 {
     values = tagBATCHVALUES();
     const CString strName = Path::GetName(strPath);
     const int nDot = strName.ReverseFind(u'.');
     values[BATCH_FILENAME] = nDot > 0 ? strName.Left(nDot) : strName;
 
-    Tags::CMpegFile file(strPath, FALSE);
+    Tags::CMpegFile file(strPath, FALSE, nTagCodePage);
     if (file.m_hFile == INVALID_HANDLE_VALUE)
         return FALSE;
     const CID3v2* pID3v2 = file.GetID3v2(FALSE);

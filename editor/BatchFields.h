@@ -46,7 +46,7 @@ struct tagBATCHVALUES
 // ID3v1 tag (the genre by name); the comment is the first comment frame's text; the file name
 // without the last dot and what follows. FALSE when the file cannot be opened: only the name
 // is then given.
-BOOL ReadBatchValues(const CString& strPath, tagBATCHVALUES& values);
+BOOL ReadBatchValues(const CString& strPath, tagBATCHVALUES& values, UINT nTagCodePage = CP_ACP);
 
 // Whether any tag field (every field but the file name) differs.
 BOOL HaveTagChanges(const tagBATCHVALUES& before, const tagBATCHVALUES& after);

@@ -8,7 +8,7 @@
 
 SCAN_RESULT ScanFrameIDs(const std::vector<CString>& arrFiles, CActionList& actions,
                          IBusyState& busy, CString* pFailedPath,
-                         std::vector<Tags::tagFILESTAMP>* pStamps)
+                         std::vector<Tags::tagFILESTAMP>* pStamps, UINT nTagCodePage)
 {
     CBusyScope scope(busy);
     for (const CString& strPath : arrFiles)
@@ -16,7 +16,7 @@ SCAN_RESULT ScanFrameIDs(const std::vector<CString>& arrFiles, CActionList& acti
         if (busy.IsCancelRequested())
             return SCAN_CANCELLED;
         busy.SetStatusText(Res::FormatResourceString(Res::IDS_READING_FILE, strPath));
-        Tags::CMpegFile file(strPath, FALSE);
+        Tags::CMpegFile file(strPath, FALSE, nTagCodePage);
         if (file.m_hFile == INVALID_HANDLE_VALUE)
         {
             if (pFailedPath)

@@ -27,4 +27,5 @@ enum SCAN_RESULT : int
 // that changed since.
 SCAN_RESULT ScanFrameIDs(const std::vector<CString>& arrFiles, CActionList& actions,
                          IBusyState& busy, CString* pFailedPath = nullptr,
-                         std::vector<Tags::tagFILESTAMP>* pStamps = nullptr);
+                         std::vector<Tags::tagFILESTAMP>* pStamps = nullptr,
+                         UINT nTagCodePage = CP_ACP);

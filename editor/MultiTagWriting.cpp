@@ -216,7 +216,7 @@ FILE_WRITE_RESULT WriteTagsToFile(const CString& strPath, const CActionList& act
                                   const tagID3V1VALUES& values, const tagTAGOPTIONS& options,
                                   const Tags::tagFILESTAMP* pExpected)
 {
-    CMpegFile file(strPath, FALSE);
+    CMpegFile file(strPath, FALSE, options.nTagCodePage);
     if (file.m_hFile == INVALID_HANDLE_VALUE)
         return FILE_OPEN_FAILED;
     return WriteOpenFile(file, actions, values, options, pExpected);
@@ -277,7 +277,7 @@ BOOL WriteTagsToFiles(const std::vector<CString>& arrFiles, const FileChangesPro
             pStamps && i < pStamps->size() ? &(*pStamps)[i] : nullptr;
         tagWRITTEN written;
         written.nIndex = i;
-        auto pFile = std::make_unique<CMpegFile>(strPath, FALSE);
+        auto pFile = std::make_unique<CMpegFile>(strPath, FALSE, options.nTagCodePage);
         if (pFile->m_hFile == INVALID_HANDLE_VALUE)
         {
             written.result = FILE_OPEN_FAILED;

@@ -9,7 +9,7 @@
 
 std::vector<CFileAssocData*> RemoveRecordTags(const std::vector<CFileAssocData*>& arrRecords,
                                               UINT nFlags, CDiagnosticMessages* pDiag,
-                                              CFileChange* pChange)
+                                              CFileChange* pChange, UINT nTagCodePage)
 {
     std::vector<CFileAssocData*> arrChanged;
     for (CFileAssocData* pRecord : arrRecords)
@@ -20,7 +20,7 @@ std::vector<CFileAssocData*> RemoveRecordTags(const std::vector<CFileAssocData*>
         BOOL bRemoved = FALSE;
         CString strCause;
         {
-            Tags::CMpegFile file(strPath, FALSE);
+            Tags::CMpegFile file(strPath, FALSE, nTagCodePage);
             const int nKey = pChange && file.m_hFile != INVALID_HANDLE_VALUE && nFlags != 0
                                  ? pChange->KeepTags(file)
                                  : -1;
@@ -36,7 +36,7 @@ std::vector<CFileAssocData*> RemoveRecordTags(const std::vector<CFileAssocData*>
             continue;
         }
         // A record whose file cannot be read again keeps its place with emptied fields.
-        pRecord->Reload();
+        pRecord->Reload(nTagCodePage);
         arrChanged.push_back(pRecord);
     }
     return arrChanged;

@@ -16,4 +16,5 @@ class CFileChange;
 // records each file changed, for Undo.
 std::vector<CFileAssocData*> RemoveRecordTags(const std::vector<CFileAssocData*>& arrRecords,
                                               UINT nFlags, CDiagnosticMessages* pDiag,
-                                              CFileChange* pChange = nullptr);
+                                              CFileChange* pChange = nullptr,
+                                              UINT nTagCodePage = CP_ACP);

@@ -25,6 +25,8 @@ struct tagTAGOPTIONS
     BOOL bRemoveID3v2 = TRUE;
     int nWriteVersion = 3;
     int nTextEncoding = 1;
+    // The code page files are opened with: their ID3v1 and 8-bit ID3v2 text.
+    UINT nTagCodePage = CP_ACP;
 };
 
 // TAG_ID3V2 when bWriteID3v2 is set, plus TAG_ID3V1 when bWriteID3v1 is set.

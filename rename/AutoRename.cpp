@@ -318,7 +318,7 @@ void CAutoRename::RenameFiles(CDiagnosticMessages* pDiagnostics)
         CFileAssocData& record = *pItem->pRecord;
         const CString strOldPath = record.GetFullPath();
         LONG lError = 0;
-        if (RenameRecordFile(record, pItem->strNewName, &lError))
+        if (RenameRecordFile(record, pItem->strNewName, &lError, m_nTagCodePage))
         {
             if (m_pChange)
                 m_pChange->FileRenamed(strOldPath,

@@ -91,6 +91,8 @@ public:
     int GetCount() const { return static_cast<int>(m_items.size()); }
     // Where the renames are recorded for Undo; none: nothing is recorded.
     void SetChange(CFileChange* pChange) { m_pChange = pChange; }
+    // The code page renamed records read their tags in again.
+    void SetTagCodePage(UINT nTagCodePage) { m_nTagCodePage = nTagCodePage; }
     // The item at the position in the engine's order, or null.
     tagRENAMEITEM* GetItem(int nIndex) const;
 
@@ -103,6 +105,7 @@ private:
     IBusyState& m_busyState;
     IRenameHost* m_pHost = nullptr;
     CFileChange* m_pChange = nullptr;
+    UINT m_nTagCodePage = CP_ACP;
     // The items and, beside each, the position of its folder in order of first appearance. The
     // folder order is restored lazily, so adding many files stays linear.
     mutable std::vector<std::unique_ptr<tagRENAMEITEM>> m_items;

@@ -27,6 +27,7 @@
 #include "browser/DiagnosticMessages.h"
 #include "browser/Playlist.h"
 #include "browser/ui/DesktopLauncher.h"
+#include "browser/ui/FileView.h"
 #include "browser/ui/QtString.h"
 #include "res/StringTable.h"
 #include "tags/file/SaveJournal.h"
@@ -369,6 +370,14 @@ IProfileStore* CApp::GetProfileStore() const
     return m_pStore.get();
 }
 
+void CApp::RunOptionsDialog(int nStartPage, QWidget* pOwner)
+{
+    COptionsDialog dialog(*this, nStartPage, pOwner);
+    dialog.DoModal();
+    if (m_pFileView)
+        m_pFileView->SetTagCodePage(m_nTagCodePage);
+}
+
 BOOL CApp::OnCommand(UINT nID)
 {
     switch (nID)
@@ -381,8 +390,7 @@ BOOL CApp::OnCommand(UINT nID)
         return TRUE;
     case Cmd::ID_TOOLS_OPTIONS:
     {
-        COptionsDialog dialog(*this, COptionsDialog::PAGE_GENERAL, m_pMainWnd.get());
-        dialog.DoModal();
+        RunOptionsDialog(COptionsDialog::PAGE_GENERAL, m_pMainWnd.get());
         return TRUE;
     }
     case Cmd::ID_APP_ABOUT:

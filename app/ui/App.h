@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 class CFileView;
 class CMainFrame;
 class CSingleInstance;
@@ -57,6 +59,9 @@ public:
 
     // --- Application commands ---
     BOOL OnCommand(UINT nID) override;
+    // The Options dialog at nStartPage over pOwner; a new code page for tag text is applied to
+    // the listed files at once.
+    void RunOptionsDialog(int nStartPage, QWidget* pOwner);
     BOOL OnUpdateCommand(UINT nID, tagCMDSTATE& state) override;
     // Opens a file of the program's own (beside it, or in the installed data folder) with the
     // desktop's default application; an error box names the path and the reason when that fails.

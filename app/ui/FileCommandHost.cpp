@@ -40,6 +40,7 @@ tagTAGOPTIONS GetTagOptions(const CAppSettings& settings)
     options.bRemoveID3v2 = settings.m_bRemoveID3v2;
     options.nWriteVersion = settings.m_nID3v2WriteVersion;
     options.nTextEncoding = settings.m_nID3v2TextEncoding;
+    options.nTagCodePage = settings.m_nTagCodePage;
     return options;
 }
 
@@ -138,12 +139,8 @@ void CFileCommandHost::PrepareEditor(CBaseTagEditDialog& dialog)
     dialog.SetCoverFolder(CFileDialogFolder([this] { return m_app.m_strCoverSelectFolder; },
                                             [this](const CString& strFolder)
                                             { m_app.m_strCoverSelectFolder = strFolder; }));
-    dialog.SetOptionsHandler(
-        [this](QWidget* pParent)
-        {
-            COptionsDialog options(m_app, COptionsDialog::PAGE_TAGS, pParent);
-            options.DoModal();
-        });
+    dialog.SetOptionsHandler([this](QWidget* pParent)
+                             { m_app.RunOptionsDialog(COptionsDialog::PAGE_TAGS, pParent); });
 }
 
 std::vector<CFileAssocData*> CFileCommandHost::EditTag(CFileAssocData& record)
@@ -157,7 +154,7 @@ std::vector<CFileAssocData*> CFileCommandHost::EditTag(CFileAssocData& record)
     m_pHistory->AddChange(std::move(pChange));
     if (nResult != QDialog::Accepted)
         return {};
-    record.Reload();
+    record.Reload(m_app.m_nTagCodePage);
     return {&record};
 }
 
@@ -178,7 +175,7 @@ CFileCommandHost::EditTags(const std::vector<CFileAssocData*>& arrRecords)
         {
             // Written, stopped by Esc or refused: every row shows its file as it is now.
             for (CFileAssocData* pRecord : arrRecords)
-                pRecord->Reload();
+                pRecord->Reload(m_app.m_nTagCodePage);
             arrChanged = arrRecords;
         }
     }
@@ -202,7 +199,7 @@ CFileCommandHost::RemoveTag(const std::vector<CFileAssocData*>& arrRecords)
     std::unique_ptr<CFileChange> pChange = m_pHistory->BeginChange(u"Remove Tag");
     std::vector<CFileAssocData*> arrChanged =
         RemoveRecordTags(arrRecords, GetRemoveTagFlags(options.bRemoveID3v1, options.bRemoveID3v2),
-                         &diagnostics, pChange.get());
+                         &diagnostics, pChange.get(), m_app.m_nTagCodePage);
     m_pHistory->AddChange(std::move(pChange));
     if (diagnostics.GetCount() > 0)
         diagnostics.exec();
@@ -215,6 +212,7 @@ CFileCommandHost::AutoRename(int nPreset, const std::vector<CFileAssocData*>& ar
     CAutoRenameCommand command(m_app.GetBusyState(), m_app.m_presets, m_pOwner);
     std::unique_ptr<CFileChange> pChange = m_pHistory->BeginChange(u"Auto Rename");
     command.SetChange(pChange.get());
+    command.SetTagCodePage(m_app.m_nTagCodePage);
     std::vector<CFileAssocData*> arrChanged = command.Run(nPreset, arrRecords);
     m_pHistory->AddChange(std::move(pChange));
     return arrChanged;
@@ -279,7 +277,7 @@ CFileCommandHost::TagsFromName(const std::vector<CFileAssocData*>& arrRecords)
     m_pHistory->AddChange(std::move(pChange));
     // Written, stopped by Esc or refused: every row shows its file as it is now.
     for (CFileAssocData* pRecord : arrChanged)
-        pRecord->Reload();
+        pRecord->Reload(m_app.m_nTagCodePage);
     if (diagnostics.GetCount() > 0)
         diagnostics.exec();
     return arrChanged;
@@ -296,7 +294,7 @@ CFileCommandHost::RunBatch(const char16_t* pszName, CBatchDialog& dialog,
     std::vector<tagBATCHFILE> arrFiles;
     for (const CFileAssocData* pRecord : arrRecords)
         arrFiles.push_back({pRecord->GetFullPath(), {}, {}, FALSE});
-    if (!ReadBatchFiles(arrFiles, m_app.GetBusyState(), &diagnostics))
+    if (!ReadBatchFiles(arrFiles, m_app.GetBusyState(), &diagnostics, m_app.m_nTagCodePage))
         return {};
     dialog.m_files = std::move(arrFiles);
     if (dialog.DoModal() != QDialog::Accepted)
@@ -314,7 +312,7 @@ CFileCommandHost::RunBatch(const char16_t* pszName, CBatchDialog& dialog,
     {
         if (!arrFiles[i].IsChanged())
             continue;
-        arrRecords[i]->Load(arrFiles[i].strPath);
+        arrRecords[i]->Load(arrFiles[i].strPath, m_app.m_nTagCodePage);
         arrChanged.push_back(arrRecords[i]);
     }
     if (diagnostics.GetCount() > 0)

@@ -85,7 +85,7 @@ void CListTableCommands::Export(const tagLISTEXPORT& list)
     {
         for (const CFileAssocData* pRecord : arrRecords)
             arrFiles.push_back({pRecord->GetFullPath(), {}, {}, FALSE});
-        if (!ReadBatchFiles(arrFiles, m_app.GetBusyState(), &diagnostics))
+        if (!ReadBatchFiles(arrFiles, m_app.GetBusyState(), &diagnostics, m_app.m_nTagCodePage))
             return;
     }
     CString strCause;

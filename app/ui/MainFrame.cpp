@@ -160,6 +160,7 @@ CMainFrame::CMainFrame(CApp& app, QWidget* pParent)
     m_pFileCommands = std::make_unique<CFileCommandHost>(app, this);
     m_pFileView = std::make_unique<CFileView>(app.GetBusyState(), app.GetProfileStore(), this);
     m_pFileView->SetCommandHost(m_pFileCommands.get());
+    m_pFileView->SetTagCodePage(app.m_nTagCodePage);
     m_pFileView->SetPlaylistOptions(
         [&app] {
             return tagPLAYLISTOPTIONS{app.m_bPlaylistWriteFullPath, app.m_bPlaylistWriteExtInfo};
@@ -172,11 +173,7 @@ CMainFrame::CMainFrame(CApp& app, QWidget* pParent)
                           [&app](const CString& strFolder)
                           { app.m_strPlaylistSaveFolder = strFolder; }));
     m_pFileView->SetPlaylistOptionsHandler(
-        [&app](QWidget* pOwner)
-        {
-            COptionsDialog dialog(app, COptionsDialog::PAGE_PLAYLIST, pOwner);
-            dialog.DoModal();
-        });
+        [&app](QWidget* pOwner) { app.RunOptionsDialog(COptionsDialog::PAGE_PLAYLIST, pOwner); });
     m_pFileView->setObjectName(QStringLiteral("FileView"));
     setCentralWidget(m_pFileView.get());
     setFocusProxy(m_pFileView.get());
@@ -671,6 +668,7 @@ void CMainFrame::LoadHandOver(const std::optional<std::vector<CString>>& paths,
     // Each path as if it came on the command line, into a list of its own first: paths of
     // which none can be opened are reported and leave the window's list alone.
     CFileList incoming(m_app.GetBusyState());
+    incoming.SetTagCodePage(m_app.m_nTagCodePage);
     for (const CString& strItem : arrPaths)
         incoming.OpenPath(strItem, &diag);
     if (incoming.GetCount() == 0)

@@ -1,5 +1,8 @@
 #include "app/ui/OptionsTagsPage.h"
 
+#include "base/CodePageNames.h"
+#include "browser/ui/QtString.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,9 +74,21 @@ COptionsTagsPage::COptionsTagsPage(CAppSettings& settings, QWidget* pParent)
     pV2Layout->addLayout(pChecks);
     pV2Layout->addLayout(pGrid);
 
+    auto* pCodePageLabel = new QLabel(QStringLiteral("&8-bit text:"), this);
+    m_pCodePage = new QComboBox(this);
+    m_pCodePage->setObjectName(QStringLiteral("TagCodePage"));
+    for (const CodePage::tagCODEPAGENAME& page : CodePage::GetTagCodePages())
+        m_pCodePage->addItem(ToQString(CString(page.pszName)), page.nCodePage);
+    pCodePageLabel->setBuddy(m_pCodePage);
+    auto* pCodePageRow = new QHBoxLayout;
+    pCodePageRow->addWidget(pCodePageLabel);
+    pCodePageRow->addWidget(m_pCodePage);
+    pCodePageRow->addStretch();
+
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(pGroupV1);
     pLayout->addWidget(pGroupV2);
+    pLayout->addLayout(pCodePageRow);
     pLayout->addStretch();
 
     connect(m_pWriteID3v2, &QCheckBox::toggled, this, [this] { UpdateControls(); });
@@ -95,6 +110,8 @@ void COptionsTagsPage::OnInitDialog()
         m_pUtf8->setChecked(true);
     else
         m_pUtf16->setChecked(true);
+    const int nPage = m_pCodePage->findData(m_settings.m_nTagCodePage);
+    m_pCodePage->setCurrentIndex(nPage >= 0 ? nPage : 0);
     UpdateControls();
 }
 
@@ -111,6 +128,7 @@ void COptionsTagsPage::OnOK()
         m_settings.m_nID3v2TextEncoding = 3;
     else
         m_settings.m_nID3v2TextEncoding = 1;
+    m_settings.m_nTagCodePage = m_pCodePage->currentData().toUInt();
 }
 
 void COptionsTagsPage::UpdateControls()

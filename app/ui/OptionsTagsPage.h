@@ -1,6 +1,7 @@
 // COptionsTagsPage: the options dialog's "Tags" page (template 106): which tags are written and
 // removed, and the version and text encoding of written ID3v2 tags. UTF-8 exists only in
-// ID3v2.4, so the page offers it only with "Version 2.4".
+// ID3v2.4, so the page offers it only with "Version 2.4". Below them, the code page 8-bit tag
+// text (ID3v1, ID3v2 in ISO-8859-1) is read and written in.
 #pragma once
 
 #include "app/ui/OptionsPage.h"
@@ -33,4 +34,6 @@ private:
     QRadioButton* m_pLatin1 = nullptr;
     QRadioButton* m_pUtf16 = nullptr;
     QRadioButton* m_pUtf8 = nullptr;
+    // "System default" and the pages of CodePage::GetTagCodePages, the number as item data.
+    QComboBox* m_pCodePage = nullptr;
 };

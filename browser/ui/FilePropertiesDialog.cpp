@@ -171,7 +171,7 @@ BOOL CFilePropertiesDialog::OnInitDialog()
     // The container lives only while the rows are filled: the file is not held while the
     // dialog is open.
     {
-        Tags::CMpegFile file(m_strPath, TRUE);
+        Tags::CMpegFile file(m_strPath, TRUE, m_nTagCodePage);
         const CString strName = file.GetFileName();
         setWindowTitle(ToQString(strName + u" Properties"));
         if (file.m_hFile == INVALID_HANDLE_VALUE)

@@ -40,8 +40,9 @@ public:
     // The property list: one top-level row per group, the properties below it.
     QTreeWidget* GetList() const { return m_pList; }
 
-    // The full path of the file, set before DoModal.
+    // The full path of the file and the code page of its 8-bit tag text, set before DoModal.
     CString m_strPath;
+    UINT m_nTagCodePage = CP_ACP;
 
 private:
     // Fills the list from the file; FALSE (after the error message) when it would not open.

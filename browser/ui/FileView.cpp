@@ -176,6 +176,15 @@ void CFileView::UpdateItems(int nFirst, int nLast)
     m_pModel->RowsChanged(nFirst, nLast);
 }
 
+void CFileView::SetTagCodePage(UINT nTagCodePage)
+{
+    if (nTagCodePage == m_list.GetTagCodePage())
+        return;
+    const int nRead = m_list.ReloadRecords(nTagCodePage);
+    if (nRead > 0)
+        m_pModel->RowsChanged(0, nRead - 1);
+}
+
 // --- Sorting and reordering ---
 
 void CFileView::SortItems(int nColumn, BOOL bAscending)
@@ -456,7 +465,7 @@ void CFileView::OnUndo()
         if (!pRecord)
             continue;
         // A file that got its old name back is listed under it from now on.
-        if (!pRecord->Load(undone.strNewPath))
+        if (!pRecord->Load(undone.strNewPath, m_list.GetTagCodePage()))
             pRecord->m_bStale = TRUE;
         bStale = bStale || pRecord->m_bStale;
         m_pModel->RowsChanged(nRow, nRow);
@@ -592,6 +601,7 @@ void CFileView::OnProperties()
         return;
     CFilePropertiesDialog dialog(this);
     dialog.m_strPath = pRecord->GetFullPath();
+    dialog.m_nTagCodePage = m_list.GetTagCodePage();
     dialog.DoModal();
 }
 

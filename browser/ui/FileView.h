@@ -81,6 +81,8 @@ public:
     int RemoveStaleRecords();
     // The records of the rows changed (reloaded): their texts are shown again.
     void UpdateItems(int nFirst, int nLast);
+    // The code page of 8-bit tag text; a new one reads every listed file again.
+    void SetTagCodePage(UINT nTagCodePage);
 
     // --- Reordering (the list's own moves) ---
     void MoveSelectionTo(int nTarget) override;

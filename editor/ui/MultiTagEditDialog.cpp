@@ -40,7 +40,8 @@ BOOL CMultiTagEditDialog::OnInitDialog()
     m_pActions = std::make_unique<CActionList>();
     m_stamps.clear();
     CString strFailed;
-    switch (ScanFrameIDs(m_files, *m_pActions, m_busy, &strFailed, &m_stamps))
+    switch (ScanFrameIDs(m_files, *m_pActions, m_busy, &strFailed, &m_stamps,
+                         GetTagOptions().nTagCodePage))
     {
     case SCAN_DONE:
         break;

@@ -28,7 +28,7 @@ int CSingleTagEditDialog::DoModal()
 BOOL CSingleTagEditDialog::OnInitDialog()
 {
     EnableKeep(FALSE);
-    m_pFile = std::make_unique<Tags::CMpegFile>(m_strFilePath, FALSE);
+    m_pFile = std::make_unique<Tags::CMpegFile>(m_strFilePath, FALSE, GetTagOptions().nTagCodePage);
     if (m_pFile->m_hFile == INVALID_HANDLE_VALUE)
     {
         ShowMessage(

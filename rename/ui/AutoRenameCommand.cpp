@@ -22,6 +22,7 @@ std::vector<CFileAssocData*> CAutoRenameCommand::Run(int nPreset,
 {
     CAutoRename engine(m_busyState, this);
     engine.SetChange(m_pChange);
+    engine.SetTagCodePage(m_nTagCodePage);
     AddSelectedRecords(engine, arrRecords);
     if (engine.GetCount() == 0)
         return {};

@@ -26,6 +26,8 @@ public:
     std::vector<CFileAssocData*> Run(int nPreset, const std::vector<CFileAssocData*>& arrRecords);
     // Where the renames are recorded for Undo; none: nothing is recorded.
     void SetChange(CFileChange* pChange) { m_pChange = pChange; }
+    // The code page renamed records read their tags in again.
+    void SetTagCodePage(UINT nTagCodePage) { m_nTagCodePage = nTagCodePage; }
 
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
@@ -36,4 +38,5 @@ private:
     CAutoRenamePreset& m_presets;
     QWidget* m_pOwner = nullptr;
     CFileChange* m_pChange = nullptr;
+    UINT m_nTagCodePage = CP_ACP;
 };
