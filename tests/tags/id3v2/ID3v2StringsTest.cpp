@@ -53,6 +53,17 @@ TEST(ID3v2Strings, CharSizeIsOneForSingleByteEncodingsAndTwoOtherwise)
     EXPECT_EQ(GetCharSize(7), 2U);
 }
 
+TEST(ID3v2Strings, EncodingZeroFollowsTheChosenCodePageBothWays)
+{
+    const Bytes kino = {0xCA, 0xE8, 0xED, 0xEE, 0};
+    CString str;
+    DecodeString(kino.data(), static_cast<UINT>(kino.size()), str, 0, CodePage::CConverter(1251));
+    EXPECT_EQ(str, CString(u"Кино"));
+    CRenderBuffer buffer(1251);
+    EncodeString(buffer, CString(u"Кино"), 0);
+    EXPECT_EQ(buffer.GetBytes(), kino);
+}
+
 TEST(ID3v2Strings, DecodeAnsiDropsOneTrailingZeroAndUsesTheAnsiCodePage)
 {
     EXPECT_EQ(Decode({'R', 'o', 'c', 'k', 0}, 0), CString(u"Rock"));
