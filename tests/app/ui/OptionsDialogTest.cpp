@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -373,6 +374,26 @@ private slots:
         pDialog = Open(COptionsDialog::PAGE_TAGS);
         QVERIFY(Button(*pDialog, "1044")->isChecked());
         QVERIFY(!Button(*pDialog, "1045")->isEnabled());
+    }
+
+    void tagsPageChoosesTheCodePageOfEightBitText()
+    {
+        m_settings.m_nTagCodePage = 20866;
+        auto pDialog = Open(COptionsDialog::PAGE_TAGS);
+        auto* pCodePage = Find<QComboBox>(*pDialog, "TagCodePage");
+        QVERIFY(pCodePage);
+        QCOMPARE(pCodePage->currentText(), QStringLiteral("Cyrillic (KOI8-R)"));
+        QCOMPARE(pCodePage->itemText(0), QStringLiteral("System default"));
+        // A labelled list with a mnemonic.
+        bool bLabelled = false;
+        for (const QLabel* pLabel : pDialog->findChildren<QLabel*>())
+            bLabelled =
+                bLabelled || (pLabel->buddy() == pCodePage && pLabel->text().contains(u'&'));
+        QVERIFY(bLabelled);
+        pCodePage->setCurrentIndex(
+            pCodePage->findText(QStringLiteral("Japanese (Shift-JIS, 932)")));
+        Click(Button(*pDialog, "1"));
+        QCOMPARE(m_settings.m_nTagCodePage, 932U);
     }
 
     void tagsPageWriteID3v2EnablesItsOptions()
