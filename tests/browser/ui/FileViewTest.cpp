@@ -7,6 +7,8 @@
 #include "browser/ui/FileView.h"
 #include "browser/ui/FileViewCommands.h"
 #include "browser/ui/QtString.h"
+#include "fixtures/Mp3Builder.h"
+#include "fixtures/TempDir.h"
 #include "res/StringTable.h"
 
 #include <QAbstractButton>
@@ -228,6 +230,19 @@ private slots:
                                          "Artist", "Album", "Genre", "Year", "Comment", "Track#",
                                          "Length", "Bitrate", "Sample rate", "Channels"}));
         QCOMPARE(m_pView->GetColumns().GetColumnWidth(0), 200);
+    }
+
+    void aNewCodePageReadsTheListedFilesAgain()
+    {
+        Fixtures::CMp3Builder::Id3v1Fields fields;
+        fields.m_strTitle = "\xCA\xE8\xED\xEE"; // "Кино" in Windows-1251
+        Fixtures::CMp3Builder().AddFrames({}, 2).AddId3v1(fields).WriteTo(m_pDir->PathOf("k.mp3"));
+        QVERIFY(m_pView->AddFile(m_pDir->StrPathOf("k.mp3")));
+        const QModelIndex title = m_pView->model()->index(0, 4);
+        QCOMPARE(title.data().toString(), QStringLiteral("\u00CA\u00E8\u00ED\u00EE"));
+        m_pView->SetTagCodePage(1251);
+        QCOMPARE(title.data().toString(), QStringLiteral("Кино"));
+        QCOMPARE(m_pView->GetFileList().GetTagCodePage(), 1251U);
     }
 
     void anEmptyListShowsAHint()
