@@ -20,6 +20,7 @@ public:
     std::string EncodeCodePoint(char32_t cp, bool& bUsedDefault);
 
 private:
+    // What the platform keeps open for the page; none where nothing is needed.
     struct tagSTATE;
     std::unique_ptr<tagSTATE> m_pState;
 };

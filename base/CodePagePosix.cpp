@@ -75,7 +75,7 @@ const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 
 struct CConverter::CPlatform::tagSTATE
 {
-    // Empty when the built-in table serves, or when iconv does not know the page.
+    // The page's iconv name.
     std::string strName;
     iconv_t hDecode = kNoIconv;
     iconv_t hEncode = kNoIconv;
@@ -101,9 +101,15 @@ struct CConverter::CPlatform::tagSTATE
     }
 };
 
-CConverter::CPlatform::CPlatform(UINT nCodePage) : m_pState(std::make_unique<tagSTATE>())
+CConverter::CPlatform::CPlatform(UINT nCodePage)
 {
-    m_pState->strName = IconvName(nCodePage);
+    // The table needs no state: the system default costs nothing more than before.
+    std::string strName = IconvName(nCodePage);
+    if (!strName.empty())
+    {
+        m_pState = std::make_unique<tagSTATE>();
+        m_pState->strName = std::move(strName);
+    }
 }
 
 CConverter::CPlatform::~CPlatform() = default;
@@ -111,7 +117,7 @@ CConverter::CPlatform::~CPlatform() = default;
 CString CConverter::CPlatform::ToWide(std::string_view bytes)
 {
     iconv_t h = kNoIconv;
-    if (!m_pState->strName.empty())
+    if (m_pState)
         h = m_pState->Open(m_pState->hDecode, m_pState->bDecodeTried, kUtf16,
                            m_pState->strName.c_str());
     std::u16string out;
@@ -163,7 +169,7 @@ CString CConverter::CPlatform::ToWide(std::string_view bytes)
 std::string CConverter::CPlatform::EncodeCodePoint(char32_t cp, bool& bUsedDefault)
 {
     iconv_t h = kNoIconv;
-    if (!m_pState->strName.empty())
+    if (m_pState)
         h = m_pState->Open(m_pState->hEncode, m_pState->bEncodeTried, m_pState->strName.c_str(),
                            kUtf32);
     if (h == kNoIconv)
