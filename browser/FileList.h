@@ -8,12 +8,14 @@
 #include "browser/Collator.h"
 #include "browser/FileAssocData.h"
 #include "browser/FolderEntries.h"
+#include "browser/ReadAhead.h"
 
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class IBusyState;
@@ -46,6 +48,11 @@ public:
     CFileList& operator=(const CFileList&) = delete;
 
     void SetHost(IFileListHost* pHost) { m_pHost = pHost; }
+    // Where the scans and the path lists send their read-ahead hints (the system's by default).
+    void SetReadAhead(std::unique_ptr<IReadAheadSink> pReadAhead)
+    {
+        m_pReadAhead = std::move(pReadAhead);
+    }
     IBusyState& GetBusyState() { return m_busy; }
 
     // --- Adding files ---
@@ -66,6 +73,8 @@ public:
     // Adds whatever the path names: a folder without its subfolders, an audio file, a playlist
     // or a file list; string 138 for any other kind. Takes the sort mark off on success.
     BOOL OpenPath(const CString& strPath, CDiagnosticMessages* pDiag);
+    // OpenPath for each path in turn, the audio files among them read ahead.
+    void OpenPaths(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag);
     // Adds dropped paths in their order: folders without subfolders, audio files, playlists;
     // string 138 for file lists and other kinds.
     void AddDroppedFiles(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag);
@@ -150,6 +159,7 @@ private:
 
     IBusyState& m_busy;
     IFileListHost* m_pHost = nullptr;
+    std::unique_ptr<IReadAheadSink> m_pReadAhead;
     std::vector<tagITEM> m_items;
     // Full path keys of the listed records.
     std::unordered_map<std::u16string, const CFileAssocData*> m_paths;

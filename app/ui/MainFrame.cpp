@@ -671,8 +671,7 @@ void CMainFrame::LoadHandOver(const std::optional<std::vector<CString>>& paths,
     // Each path as if it came on the command line, into a list of its own first: paths of
     // which none can be opened are reported and leave the window's list alone.
     CFileList incoming(m_app.GetBusyState());
-    for (const CString& strItem : arrPaths)
-        incoming.OpenPath(strItem, &diag);
+    incoming.OpenPaths(arrPaths, &diag);
     if (incoming.GetCount() == 0)
         return;
     ClearFileList();
