@@ -23,7 +23,13 @@ class CHintLog : public IReadAheadSink
 {
 public:
     explicit CHintLog(std::vector<CString>& arrHints) : m_arrHints(arrHints) {}
-    void Hint(const CString& strPath) override { m_arrHints.push_back(strPath); }
+    BOOL Hint(const CString& strPath) override
+    {
+        m_arrHints.push_back(strPath);
+        return m_bResident;
+    }
+
+    BOOL m_bResident = FALSE;
 
 private:
     std::vector<CString>& m_arrHints;
@@ -91,6 +97,37 @@ TEST(ReadAheadWindowTest, HintsEachFileOnceAWindowAhead)
     window.Advance(199);
     window.Advance(500);
     EXPECT_EQ(arrHints, arrPaths);
+}
+
+TEST(ReadAheadWindowTest, FilesInMemoryAreProbedUntilOneIsMissing)
+{
+    std::vector<CString> arrHints;
+    CHintLog log(arrHints);
+    log.m_bResident = TRUE;
+    const std::vector<CString> arrPaths = Numbered(200);
+    CReadAheadWindow window(log, arrPaths, 64);
+
+    // After 16 files in memory only every 16th is hinted.
+    window.Advance(0);
+    std::vector<CString> arrExpected = Numbered(17);
+    for (const int n : {32, 48, 64})
+        arrExpected.push_back(arrPaths[static_cast<size_t>(n)]);
+    EXPECT_EQ(arrHints, arrExpected);
+    for (size_t i = 1; i < 16; ++i)
+        window.Advance(i);
+    EXPECT_EQ(arrHints, arrExpected);
+
+    // A probe that finds its file missing hints the files skipped since the last probe, then
+    // every file again.
+    log.m_bResident = FALSE;
+    window.Advance(16);
+    arrExpected.push_back(arrPaths[80]);
+    for (size_t i = 65; i < 80; ++i)
+        arrExpected.push_back(arrPaths[i]);
+    EXPECT_EQ(arrHints, arrExpected);
+    window.Advance(17);
+    arrExpected.push_back(arrPaths[81]);
+    EXPECT_EQ(arrHints, arrExpected);
 }
 
 TEST(ReadAheadWindowTest, ShortAndEmptyLists)
