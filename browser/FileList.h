@@ -48,10 +48,11 @@ public:
     CFileList& operator=(const CFileList&) = delete;
 
     void SetHost(IFileListHost* pHost) { m_pHost = pHost; }
-    // Where the scans and the path lists send their read-ahead hints (the system's by default).
+    // Where the scans and the path lists send their read-ahead hints: the system's by default,
+    // none for null.
     void SetReadAhead(std::unique_ptr<IReadAheadSink> pReadAhead)
     {
-        m_pReadAhead = std::move(pReadAhead);
+        m_pReadAhead = pReadAhead ? std::move(pReadAhead) : std::make_unique<CNoReadAhead>();
     }
     IBusyState& GetBusyState() { return m_busy; }
 
