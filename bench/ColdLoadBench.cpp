@@ -89,8 +89,8 @@ double ResidentShare(const std::vector<std::string>& paths)
     const long nPage = ::sysconf(_SC_PAGESIZE);
     size_t nPages = 0;
     size_t nResident = 0;
-    const size_t nStep = std::max<size_t>(1, paths.size() / 200);
-    for (size_t i = 0; i < paths.size(); i += nStep)
+    const size_t nStride = std::max<size_t>(1, paths.size() / 200);
+    for (size_t i = 0; i < paths.size(); i += nStride)
     {
         const int fd = ::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st = {};

@@ -83,7 +83,7 @@ TEST(ReadAheadWindowTest, HintsEachFileOnceAWindowAhead)
     // The first file and the 64 after it.
     window.Advance(0);
     EXPECT_EQ(arrHints, Numbered(65));
-    // One more per step; a step taken again or back adds nothing.
+    // One more per file; an index given again or an earlier one adds nothing.
     window.Advance(1);
     window.Advance(1);
     window.Advance(0);
