@@ -113,7 +113,7 @@ test-fuzz: fuzz-build
 
 # The benchmarks, from the release tree, with TagLib as the reference; tagwright-cli against the
 # command-line tag tools (mid3v2, eyeD3, kid3-cli; those missing are left out).
-BENCH_TARGETS := record_bench window_bench multi_bench cli_bench
+BENCH_TARGETS := record_bench window_bench multi_bench cli_bench cold_bench
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
@@ -121,6 +121,7 @@ bench: deps $(BUILD)/build.ninja
 	$(BUILD)/bin/window_bench
 	$(BUILD)/bin/multi_bench
 	$(BUILD)/bin/cli_bench
+	$(BUILD)/bin/cold_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

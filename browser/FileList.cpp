@@ -33,9 +33,23 @@ PATH_KIND GetEntryKind(const CString& strFullName, tagFOLDERENTRY::Type type)
     return GetPathKindByExtension(strFullName);
 }
 
+// The paths that name audio files by their extension, in order: the ones a path list reads
+// ahead, without asking the file system.
+std::vector<CString> GetAudioPaths(const std::vector<CString>& arrPaths)
+{
+    std::vector<CString> arrAudio;
+    for (const CString& strPath : arrPaths)
+        if (GetPathKindByExtension(strPath) == PATH_AUDIO)
+            arrAudio.push_back(strPath);
+    return arrAudio;
+}
+
 } // namespace
 
-CFileList::CFileList(IBusyState& busy, IFileListHost* pHost) : m_busy(busy), m_pHost(pHost) {}
+CFileList::CFileList(IBusyState& busy, IFileListHost* pHost)
+    : m_busy(busy), m_pHost(pHost), m_pReadAhead(CreateSystemReadAhead())
+{
+}
 
 CFileList::~CFileList() = default;
 
@@ -194,14 +208,32 @@ BOOL CFileList::ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosti
         return FALSE;
     }
 
-    for (const tagFOLDERENTRY& entry : entries)
+    // The kinds first: the audio files to come must be known to be read ahead while each one
+    // loads.
+    std::vector<CString> arrFullNames(entries.size());
+    std::vector<PATH_KIND> arrKinds(entries.size(), PATH_OTHER);
+    std::vector<CString> arrAudio;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (entries[i].strName == u"." || entries[i].strName == u"..")
+            continue;
+        arrFullNames[i] = strFolder + entries[i].strName;
+        arrKinds[i] = GetEntryKind(arrFullNames[i], entries[i].type);
+        if (arrKinds[i] == PATH_AUDIO)
+            arrAudio.push_back(arrFullNames[i]);
+    }
+    CReadAheadWindow readAhead(*m_pReadAhead, std::move(arrAudio));
+    size_t nAudio = 0;
+
+    for (size_t i = 0; i < entries.size(); ++i)
     {
         if (IsCancelRequested())
             break;
+        const tagFOLDERENTRY& entry = entries[i];
         if (entry.strName == u"." || entry.strName == u"..")
             continue;
-        const CString strFullName = strFolder + entry.strName;
-        switch (GetEntryKind(strFullName, entry.type))
+        const CString& strFullName = arrFullNames[i];
+        switch (arrKinds[i])
         {
         case PATH_FOLDER:
             if (!pScan)
@@ -219,6 +251,7 @@ BOOL CFileList::ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosti
             ScanOneFolder(strFullName, pScan, pDiag);
             break;
         case PATH_AUDIO:
+            readAhead.Advance(nAudio++);
             AddAudioFile(strFullName, pDiag);
             break;
         default:
@@ -281,14 +314,30 @@ BOOL CFileList::OpenPath(const CString& strPath, CDiagnosticMessages* pDiag)
     return bResult;
 }
 
+void CFileList::OpenPaths(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag)
+{
+    CReadAheadWindow readAhead(*m_pReadAhead, GetAudioPaths(arrPaths));
+    size_t nAudio = 0;
+    for (const CString& strPath : arrPaths)
+    {
+        if (GetPathKindByExtension(strPath) == PATH_AUDIO)
+            readAhead.Advance(nAudio++);
+        OpenPath(strPath, pDiag);
+    }
+}
+
 void CFileList::AddDroppedFiles(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag)
 {
+    CReadAheadWindow readAhead(*m_pReadAhead, GetAudioPaths(arrPaths));
+    size_t nAudio = 0;
     m_busy.BeginBusy();
     SetRedraw(FALSE);
     for (const CString& strPath : arrPaths)
     {
         if (IsCancelRequested())
             break;
+        if (GetPathKindByExtension(strPath) == PATH_AUDIO)
+            readAhead.Advance(nAudio++);
         switch (GetPathKind(strPath))
         {
         case PATH_FOLDER:

@@ -8,12 +8,14 @@
 #include "browser/Collator.h"
 #include "browser/FileAssocData.h"
 #include "browser/FolderEntries.h"
+#include "browser/ReadAhead.h"
 
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class IBusyState;
@@ -46,6 +48,12 @@ public:
     CFileList& operator=(const CFileList&) = delete;
 
     void SetHost(IFileListHost* pHost) { m_pHost = pHost; }
+    // Where the scans and the path lists send their read-ahead hints: the system's by default,
+    // none for null.
+    void SetReadAhead(std::unique_ptr<IReadAheadSink> pReadAhead)
+    {
+        m_pReadAhead = pReadAhead ? std::move(pReadAhead) : std::make_unique<CNoReadAhead>();
+    }
     IBusyState& GetBusyState() { return m_busy; }
     // The code page records read 8-bit tag text in; files loaded from now on take it.
     void SetTagCodePage(UINT nTagCodePage) { m_nTagCodePage = nTagCodePage; }
@@ -72,6 +80,8 @@ public:
     // Adds whatever the path names: a folder without its subfolders, an audio file, a playlist
     // or a file list; string 138 for any other kind. Takes the sort mark off on success.
     BOOL OpenPath(const CString& strPath, CDiagnosticMessages* pDiag);
+    // OpenPath for each path in turn, the audio files among them read ahead.
+    void OpenPaths(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag);
     // Adds dropped paths in their order: folders without subfolders, audio files, playlists;
     // string 138 for file lists and other kinds.
     void AddDroppedFiles(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag);
@@ -157,6 +167,7 @@ private:
     IBusyState& m_busy;
     IFileListHost* m_pHost = nullptr;
     UINT m_nTagCodePage = CP_ACP;
+    std::unique_ptr<IReadAheadSink> m_pReadAhead;
     std::vector<tagITEM> m_items;
     // Full path keys of the listed records.
     std::unordered_map<std::u16string, const CFileAssocData*> m_paths;

@@ -285,9 +285,7 @@ BOOL CApp::InitMainInstance(const CAppCommandLineInfo& info)
     CDiagnosticMessages diag;
     if (info.m_nShellCommand == CCommandLineInfo::FileOpen)
     {
-        const CStringArray arrPaths = info.GetFilePaths(&diag);
-        for (const CString& strPath : arrPaths)
-            m_pMainWnd->OpenPath(strPath, &diag);
+        m_pMainWnd->GetFileList().OpenPaths(info.GetFilePaths(&diag), &diag);
     }
     else
     {

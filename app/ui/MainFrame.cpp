@@ -669,8 +669,7 @@ void CMainFrame::LoadHandOver(const std::optional<std::vector<CString>>& paths,
     // which none can be opened are reported and leave the window's list alone.
     CFileList incoming(m_app.GetBusyState());
     incoming.SetTagCodePage(m_app.m_nTagCodePage);
-    for (const CString& strItem : arrPaths)
-        incoming.OpenPath(strItem, &diag);
+    incoming.OpenPaths(arrPaths, &diag);
     if (incoming.GetCount() == 0)
         return;
     ClearFileList();
