@@ -2,7 +2,7 @@
 // tagged files is loaded into the list through the folder pane (selected, then Enter, as a person
 // does) and compared with bare record loading of the same files in the same run; a folder of
 // 100,000 entries is compared with the 10,000; then 100,000 rows are sorted by every column with
-// a header click each.
+// a header click each. The memory the 100,000 rows take is measured over the same load and sorts.
 //
 //   window_bench [files] [passes]
 
@@ -25,9 +25,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 using namespace Bench;
@@ -80,6 +82,40 @@ double LoadThroughPane(CMainFrame& frame, const std::filesystem::path& folder, i
     return dSeconds;
 }
 
+// The heap in use: the bytes of every arena's allocated chunks and of the blocks mapped on their
+// own. Freed memory the allocator keeps is not counted.
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The process's resident peak in KB since the last ResetPeakRss (VmHWM).
+long PeakRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string strLine;
+    while (std::getline(status, strLine))
+    {
+        if (strLine.rfind("VmHWM:", 0) == 0)
+            return std::atol(strLine.c_str() + 6);
+    }
+    return 0;
+}
+
+// The resident peak starts again from the resident size now.
+void ResetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The largest heap in use seen over a run of loads and sorts.
+struct tagHEAPPEAK
+{
+    size_t nPeak = 0;
+    void Sample() { nPeak = std::max(nPeak, HeapInUse()); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,8 +128,10 @@ int main(int argc, char** argv)
     IsolateFrom(work.GetPath());
     const std::filesystem::path small = work.GetPath() / "small";
     const std::filesystem::path large = work.GetPath() / "large";
+    const std::filesystem::path empty = work.GetPath() / "empty";
     std::filesystem::create_directories(small);
     std::filesystem::create_directories(large);
+    std::filesystem::create_directories(empty);
     std::printf("generating %d files and %d links in %s\n", nFiles, nLarge, work.GetPath().c_str());
     WriteTrackFiles(small, nFiles);
     LinkTrackFiles(small, nFiles, large, nLarge);
@@ -128,10 +166,21 @@ int main(int argc, char** argv)
                     dRecords);
     }
 
+    // The memory of the large folder's rows is what the window holds beyond itself empty, after
+    // a folder was shown (so that what the first load sets up once is not counted): the heap in
+    // use when the list is empty against the largest heap in use after each load and sort below.
+    LoadThroughPane(frame, empty, 0);
+    const size_t nHeapEmpty = HeapInUse();
+    ResetPeakRss();
+    const long nRssEmptyKb = PeakRssKb();
+    tagHEAPPEAK heap;
+
     // The large folder once warm; its entries share the small folder's files, so the cache is
     // as warm as for the small one.
     LoadThroughPane(frame, large, nLarge);
+    heap.Sample();
     const double dLarge = LoadThroughPane(frame, large, nLarge);
+    heap.Sample();
     const double dSmall = dBestWindow * nFiles / 1e6;
     std::printf("large folder: %d files in %.2f s\n", nLarge, dLarge);
 
@@ -146,6 +195,7 @@ int main(int argc, char** argv)
         emit pHeader->sectionClicked(nColumn);
         QCoreApplication::processEvents();
         const double dSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        heap.Sample();
         if (dSeconds > dSlowest)
         {
             dSlowest = dSeconds;
@@ -161,6 +211,13 @@ int main(int argc, char** argv)
                 dLarge, nFiles, dSmall, dLarge / dSmall);
     std::printf("window sort: %d rows, slowest column \"%s\" %.3f s, ratio to 1 s %.2f (under 1)\n",
                 view.GetItemCount(), strSlowest.toUtf8().constData(), dSlowest, dSlowest);
+    const double dHeapPerRow =
+        static_cast<double>(heap.nPeak - std::min(heap.nPeak, nHeapEmpty)) / 1024.0 / nLarge;
+    const double dRssPerRow = static_cast<double>(std::max(0L, PeakRssKb() - nRssEmptyKb)) / nLarge;
+    std::printf("window memory: %.2f KB per row (at most 1 KB per row): %d rows, largest heap in "
+                "use after the loads and sorts against the empty window (mallinfo2); resident "
+                "peak %.2f KB per row\n",
+                dHeapPerRow, nLarge, dRssPerRow);
     std::printf("checksum: %zu/%lld\n", sum.nText, sum.nNumbers);
 
     frame.close();
