@@ -2,7 +2,7 @@
 // tagged files is loaded into the list through the folder pane (selected, then Enter, as a person
 // does) and compared with bare record loading of the same files in the same run; a folder of
 // 100,000 entries is compared with the 10,000; then 100,000 rows are sorted by every column with
-// a header click each. The memory the 100,000 rows take is measured over the same load and sorts.
+// a header click each. Last, the memory the 100,000 rows take over a load and those sorts.
 //
 //   window_bench [files] [passes]
 
@@ -22,11 +22,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <malloc.h>
@@ -90,30 +91,36 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// The process's resident peak in KB since the last ResetPeakRss (VmHWM).
-long PeakRssKb()
+// Samples the heap in use every millisecond on a thread of its own while it exists: the peak
+// includes what a load or a sort holds only while it runs.
+class CHeapSampler
 {
-    std::ifstream status("/proc/self/status");
-    std::string strLine;
-    while (std::getline(status, strLine))
+public:
+    CHeapSampler() : m_thread([this] { Run(); }) {}
+    ~CHeapSampler()
     {
-        if (strLine.rfind("VmHWM:", 0) == 0)
-            return std::atol(strLine.c_str() + 6);
+        m_bStop = true;
+        m_thread.join();
     }
-    return 0;
-}
+    CHeapSampler(const CHeapSampler&) = delete;
+    CHeapSampler& operator=(const CHeapSampler&) = delete;
 
-// The resident peak starts again from the resident size now.
-void ResetPeakRss()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+    size_t GetPeak() const { return std::max(m_nPeak.load(), HeapInUse()); }
 
-// The largest heap in use seen over a run of loads and sorts.
-struct tagHEAPPEAK
-{
-    size_t nPeak = 0;
-    void Sample() { nPeak = std::max(nPeak, HeapInUse()); }
+private:
+    void Run()
+    {
+        while (!m_bStop)
+        {
+            m_nPeak = std::max(m_nPeak.load(), HeapInUse());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::atomic<bool> m_bStop{false};
+    std::atomic<size_t> m_nPeak{0};
+    // Last: the thread starts once the other members exist.
+    std::thread m_thread;
 };
 
 } // namespace
@@ -166,21 +173,10 @@ int main(int argc, char** argv)
                     dRecords);
     }
 
-    // The memory of the large folder's rows is what the window holds beyond itself empty, after
-    // a folder was shown (so that what the first load sets up once is not counted): the heap in
-    // use when the list is empty against the largest heap in use after each load and sort below.
-    LoadThroughPane(frame, empty, 0);
-    const size_t nHeapEmpty = HeapInUse();
-    ResetPeakRss();
-    const long nRssEmptyKb = PeakRssKb();
-    tagHEAPPEAK heap;
-
     // The large folder once warm; its entries share the small folder's files, so the cache is
     // as warm as for the small one.
     LoadThroughPane(frame, large, nLarge);
-    heap.Sample();
     const double dLarge = LoadThroughPane(frame, large, nLarge);
-    heap.Sample();
     const double dSmall = dBestWindow * nFiles / 1e6;
     std::printf("large folder: %d files in %.2f s\n", nLarge, dLarge);
 
@@ -195,7 +191,6 @@ int main(int argc, char** argv)
         emit pHeader->sectionClicked(nColumn);
         QCoreApplication::processEvents();
         const double dSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        heap.Sample();
         if (dSeconds > dSlowest)
         {
             dSlowest = dSeconds;
@@ -204,6 +199,25 @@ int main(int argc, char** argv)
     }
     const QString strSlowest = view.model()->headerData(nSlowest, Qt::Horizontal).toString();
 
+    // The memory of the large folder's rows: what the window holds beyond itself empty, after
+    // folders were shown (so that what the first load sets up once is not counted), over a load
+    // of the large folder and a sort by every column.
+    LoadThroughPane(frame, empty, 0);
+    const size_t nHeapEmpty = HeapInUse();
+    size_t nHeapPeak = 0;
+    {
+        CHeapSampler sampler;
+        LoadThroughPane(frame, large, nLarge);
+        for (int nColumn = 0; nColumn < view.GetColumns().GetColumnCount(); ++nColumn)
+        {
+            emit pHeader->sectionClicked(nColumn);
+            QCoreApplication::processEvents();
+        }
+        nHeapPeak = sampler.GetPeak();
+    }
+    const double dHeapPerRow =
+        static_cast<double>(nHeapPeak - std::min(nHeapPeak, nHeapEmpty)) / 1024.0 / nLarge;
+
     std::printf("window load: window %.2f us/file, records %.2f us/file, ratio %.2f (at most "
                 "1.30)\n",
                 dBestWindow, dBestRecords, dBestWindow / dBestRecords);
@@ -211,13 +225,10 @@ int main(int argc, char** argv)
                 dLarge, nFiles, dSmall, dLarge / dSmall);
     std::printf("window sort: %d rows, slowest column \"%s\" %.3f s, ratio to 1 s %.2f (under 1)\n",
                 view.GetItemCount(), strSlowest.toUtf8().constData(), dSlowest, dSlowest);
-    const double dHeapPerRow =
-        static_cast<double>(heap.nPeak - std::min(heap.nPeak, nHeapEmpty)) / 1024.0 / nLarge;
-    const double dRssPerRow = static_cast<double>(std::max(0L, PeakRssKb() - nRssEmptyKb)) / nLarge;
-    std::printf("window memory: %.2f KB per row (at most 1 KB per row): %d rows, largest heap in "
-                "use after the loads and sorts against the empty window (mallinfo2); resident "
-                "peak %.2f KB per row\n",
-                dHeapPerRow, nLarge, dRssPerRow);
+    std::printf("window memory: %.2f KB per row (at most 1 KB per row): %d rows, peak heap in use "
+                "over a load and a sort by every column against the empty window (mallinfo2 "
+                "every ms)\n",
+                dHeapPerRow, nLarge);
     std::printf("checksum: %zu/%lld\n", sum.nText, sum.nNumbers);
 
     frame.close();
