@@ -61,14 +61,41 @@ std::u16string CFileList::RecordKey(const CFileAssocData& record)
 
 void CFileList::IndexRecord(const CFileAssocData& record)
 {
-    m_paths[RecordKey(record)] = &record;
+    // A record listed under the same path already gives way to this one.
+    const std::u16string key = RecordKey(record);
+    const size_t nHash = HashKey(key);
+    auto [it, itEnd] = m_paths.equal_range(nHash);
+    for (; it != itEnd; ++it)
+    {
+        if (RecordKey(*it->second) == key)
+        {
+            it->second = &record;
+            return;
+        }
+    }
+    m_paths.emplace(nHash, &record);
 }
 
 void CFileList::UnindexRecord(const CFileAssocData& record)
 {
-    const auto it = m_paths.find(RecordKey(record));
-    if (it != m_paths.end() && it->second == &record)
-        m_paths.erase(it);
+    auto [it, itEnd] = m_paths.equal_range(HashKey(RecordKey(record)));
+    for (; it != itEnd; ++it)
+    {
+        if (it->second == &record)
+        {
+            m_paths.erase(it);
+            return;
+        }
+    }
+    // Loaded under another path since it was indexed.
+    for (it = m_paths.begin(); it != m_paths.end(); ++it)
+    {
+        if (it->second == &record)
+        {
+            m_paths.erase(it);
+            return;
+        }
+    }
 }
 
 void CFileList::RefreshPathIndex()
@@ -82,10 +109,15 @@ void CFileList::RefreshPathIndex()
 BOOL CFileList::FindFile(const CString& strPath) const
 {
     const std::u16string key = PathKey(strPath);
-    const auto it = m_paths.find(key);
+    auto [it, itEnd] = m_paths.equal_range(HashKey(key));
     // A record loaded under another name since it was indexed no longer answers for its old
     // path.
-    return it != m_paths.end() && RecordKey(*it->second) == key;
+    for (; it != itEnd; ++it)
+    {
+        if (RecordKey(*it->second) == key)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CFileList::AddFile(const CString& strPath)
@@ -322,8 +354,22 @@ int CFileList::IndexOf(const CFileAssocData* pRecord) const
 
 int CFileList::FindPath(const CString& strPath) const
 {
-    const auto it = m_paths.find(PathKey(strPath));
-    return it == m_paths.end() ? -1 : IndexOf(it->second);
+    const std::u16string key = PathKey(strPath);
+    auto [it, itEnd] = m_paths.equal_range(HashKey(key));
+    if (it == itEnd)
+        return -1;
+    // A record loaded under another name since it was indexed still answers for the path it
+    // was indexed under, as long as no record listed under that path now shares its hash.
+    const CFileAssocData* pFound = it->second;
+    for (; it != itEnd; ++it)
+    {
+        if (RecordKey(*it->second) == key)
+        {
+            pFound = it->second;
+            break;
+        }
+    }
+    return IndexOf(pFound);
 }
 
 void CFileList::RemoveAt(int nIndex)

@@ -140,6 +140,7 @@ private:
     static std::u16string PathKey(const CString& strPath);
     // The key of a listed record.
     static std::u16string RecordKey(const CFileAssocData& record);
+    static size_t HashKey(const std::u16string& key) { return std::hash<std::u16string>()(key); }
     void IndexRecord(const CFileAssocData& record);
     // Appends a record that is not listed yet, with the window told of the new item.
     void AppendRecord(std::unique_ptr<CFileAssocData> pRecord);
@@ -151,6 +152,8 @@ private:
     IBusyState& m_busy;
     IFileListHost* m_pHost = nullptr;
     std::vector<tagITEM> m_items;
-    // Full path keys of the listed records.
-    std::unordered_map<std::u16string, const CFileAssocData*> m_paths;
+    // The listed records by the hash of their path keys as they were when indexed: a number per
+    // row where the key itself would be a string. Records whose keys share a hash are told apart
+    // by their current keys.
+    std::unordered_multimap<size_t, const CFileAssocData*> m_paths;
 };
