@@ -115,7 +115,7 @@ public:
     void Sort(const std::function<int(const CFileAssocData&, const CFileAssocData&)>& compare);
     // Orders the items by a record field as CFileAssocData::Compare compares it (negated when
     // descending); equal records keep their order. Texts are turned into sort keys once each
-    // instead of being collated at every comparison.
+    // distinct text instead of being collated at every comparison.
     void SortByField(int nField, BOOL bAscending, const CCollator& collator);
 
 private:
@@ -127,7 +127,11 @@ private:
     };
     // One folder's entries; with pScan its subfolders as well (without it they are skipped).
     BOOL ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosticMessages* pDiag);
-    void SortByKeys(const std::vector<CCollator::SortKey>& arrKeys, BOOL bDescending);
+    // The rank of each item's text in a field by the collator: equal ranks for texts that
+    // compare equal.
+    std::vector<int> RankTexts(int nField, const CCollator& collator) const;
+    // Orders the items by a number per item; equal ones keep their order.
+    void SortByRanks(const std::vector<int>& arrRanks, BOOL bDescending);
 
     struct tagITEM
     {
