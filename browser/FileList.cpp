@@ -136,6 +136,9 @@ void CFileList::AppendRecord(std::unique_ptr<CFileAssocData> pRecord)
 {
     const int nImage = m_pHost ? m_pHost->GetFileImage(pRecord->GetFullPath()) : -1;
     const int nIndex = GetCount();
+    // Files come folder by folder: the row before holds the same folder text most of the time.
+    if (!m_items.empty())
+        pRecord->ShareFolder(*m_items.back().pRecord);
     if (m_pHost)
         m_pHost->OnBeginInsertItem(nIndex);
     IndexRecord(*pRecord);
