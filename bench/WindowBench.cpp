@@ -2,7 +2,7 @@
 // tagged files is loaded into the list through the folder pane (selected, then Enter, as a person
 // does) and compared with bare record loading of the same files in the same run; a folder of
 // 100,000 entries is compared with the 10,000; then 100,000 rows are sorted by every column with
-// a header click each.
+// a header click each. Last, the memory the 100,000 rows take over a load and those sorts.
 //
 //   window_bench [files] [passes]
 
@@ -22,12 +22,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 using namespace Bench;
@@ -80,6 +83,46 @@ double LoadThroughPane(CMainFrame& frame, const std::filesystem::path& folder, i
     return dSeconds;
 }
 
+// The heap in use: the bytes of every arena's allocated chunks and of the blocks mapped on their
+// own. Freed memory the allocator keeps is not counted.
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Samples the heap in use every millisecond on a thread of its own while it exists: the peak
+// includes what a load or a sort holds only while it runs.
+class CHeapSampler
+{
+public:
+    CHeapSampler() : m_thread([this] { Run(); }) {}
+    ~CHeapSampler()
+    {
+        m_bStop = true;
+        m_thread.join();
+    }
+    CHeapSampler(const CHeapSampler&) = delete;
+    CHeapSampler& operator=(const CHeapSampler&) = delete;
+
+    size_t GetPeak() const { return std::max(m_nPeak.load(), HeapInUse()); }
+
+private:
+    void Run()
+    {
+        while (!m_bStop)
+        {
+            m_nPeak = std::max(m_nPeak.load(), HeapInUse());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::atomic<bool> m_bStop{false};
+    std::atomic<size_t> m_nPeak{0};
+    // Last: the thread starts once the other members exist.
+    std::thread m_thread;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,8 +135,10 @@ int main(int argc, char** argv)
     IsolateFrom(work.GetPath());
     const std::filesystem::path small = work.GetPath() / "small";
     const std::filesystem::path large = work.GetPath() / "large";
+    const std::filesystem::path empty = work.GetPath() / "empty";
     std::filesystem::create_directories(small);
     std::filesystem::create_directories(large);
+    std::filesystem::create_directories(empty);
     std::printf("generating %d files and %d links in %s\n", nFiles, nLarge, work.GetPath().c_str());
     WriteTrackFiles(small, nFiles);
     LinkTrackFiles(small, nFiles, large, nLarge);
@@ -154,6 +199,25 @@ int main(int argc, char** argv)
     }
     const QString strSlowest = view.model()->headerData(nSlowest, Qt::Horizontal).toString();
 
+    // The memory of the large folder's rows: what the window holds beyond itself empty, after
+    // folders were shown (so that what the first load sets up once is not counted), over a load
+    // of the large folder and a sort by every column.
+    LoadThroughPane(frame, empty, 0);
+    const size_t nHeapEmpty = HeapInUse();
+    size_t nHeapPeak = 0;
+    {
+        CHeapSampler sampler;
+        LoadThroughPane(frame, large, nLarge);
+        for (int nColumn = 0; nColumn < view.GetColumns().GetColumnCount(); ++nColumn)
+        {
+            emit pHeader->sectionClicked(nColumn);
+            QCoreApplication::processEvents();
+        }
+        nHeapPeak = sampler.GetPeak();
+    }
+    const double dHeapPerRow =
+        static_cast<double>(nHeapPeak - std::min(nHeapPeak, nHeapEmpty)) / 1024.0 / nLarge;
+
     std::printf("window load: window %.2f us/file, records %.2f us/file, ratio %.2f (at most "
                 "1.30)\n",
                 dBestWindow, dBestRecords, dBestWindow / dBestRecords);
@@ -161,6 +225,10 @@ int main(int argc, char** argv)
                 dLarge, nFiles, dSmall, dLarge / dSmall);
     std::printf("window sort: %d rows, slowest column \"%s\" %.3f s, ratio to 1 s %.2f (under 1)\n",
                 view.GetItemCount(), strSlowest.toUtf8().constData(), dSlowest, dSlowest);
+    std::printf("window memory: %.2f KB per row (at most 1 KB per row): %d rows, peak heap in use "
+                "over a load and a sort by every column against the empty window (mallinfo2 "
+                "every ms)\n",
+                dHeapPerRow, nLarge);
     std::printf("checksum: %zu/%lld\n", sum.nText, sum.nNumbers);
 
     frame.close();

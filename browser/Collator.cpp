@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <type_traits>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,6 +41,35 @@ void ToWide(const CString& str, std::wstring& out)
 int Sign(int n)
 {
     return n < 0 ? -1 : (n > 0 ? 1 : 0);
+}
+
+// Appends a value in the form of UTF-8 stretched to 36 bits: one byte below 128 (most collation
+// weights and code units), and keys of such codes order byte by byte as the values they hold,
+// since the leading byte grows with the length and no code begins another.
+void AppendOrdered(CCollator::SortKey& key, unsigned long long n)
+{
+    if (n < 0x80)
+    {
+        key.push_back(static_cast<char>(n));
+        return;
+    }
+    int nTrail = 1;
+    while (nTrail < 6 && n >= (1ULL << (6 - nTrail + 6 * nTrail)))
+        ++nTrail;
+    const unsigned nLead = (0xFFU << (7 - nTrail)) & 0xFFU;
+    key.push_back(static_cast<char>(nLead | static_cast<unsigned>(n >> (6 * nTrail))));
+    for (int i = nTrail - 1; i >= 0; --i)
+        key.push_back(static_cast<char>(0x80U | static_cast<unsigned>((n >> (6 * i)) & 0x3FU)));
+}
+
+// The key of a text compared by its code units.
+CCollator::SortKey CodeUnitKey(const CString& str)
+{
+    CCollator::SortKey key;
+    key.reserve(static_cast<size_t>(str.GetLength()));
+    for (const char16_t ch : str.str())
+        AppendOrdered(key, ch);
+    return key;
 }
 
 } // namespace
@@ -87,30 +117,24 @@ int CCollator::Compare(const CString& a, const CString& b) const
 CCollator::SortKey CCollator::GetSortKey(const CString& str) const
 {
     if (m_bCodeUnits)
-        return SortKey(str.str().begin(), str.str().end());
+        return CodeUnitKey(str);
     const wchar_t* pszLocale = m_strLocale.empty()
                                    ? LOCALE_NAME_USER_DEFAULT
                                    : reinterpret_cast<const wchar_t*>(m_strLocale.c_str());
     const wchar_t* pszText = reinterpret_cast<const wchar_t*>(str.GetString());
     const int nBytes = ::LCMapStringEx(pszLocale, LCMAP_SORTKEY, pszText, str.GetLength(), nullptr,
                                        0, nullptr, nullptr, 0);
-    SortKey key;
     if (nBytes > 0)
     {
-        std::string bytes(static_cast<size_t>(nBytes), '\0');
+        // Sort keys compare as unsigned bytes, as the key's characters do.
+        SortKey key(static_cast<size_t>(nBytes), '\0');
         if (::LCMapStringEx(pszLocale, LCMAP_SORTKEY, pszText, str.GetLength(),
-                            reinterpret_cast<LPWSTR>(bytes.data()), nBytes, nullptr, nullptr,
+                            reinterpret_cast<LPWSTR>(key.data()), nBytes, nullptr, nullptr,
                             0) == nBytes)
-        {
-            // Sort keys compare as unsigned bytes.
-            for (const char ch : bytes)
-                key.push_back(static_cast<wchar_t>(static_cast<unsigned char>(ch)));
             return key;
-        }
     }
     // As Compare falls back to the code units.
-    key.assign(str.str().begin(), str.str().end());
-    return key;
+    return CodeUnitKey(str);
 }
 
 BOOL CCollator::IsOrdinal() const
@@ -143,19 +167,19 @@ int CCollator::Compare(const CString& a, const CString& b) const
 
 CCollator::SortKey CCollator::GetSortKey(const CString& str) const
 {
-    SortKey key;
+    // Code units in their own order, as Compare compares them.
     if (m_locale == static_cast<locale_t>(0))
-    {
-        // Code units in their own order, as Compare compares them.
-        key.assign(str.str().begin(), str.str().end());
-        return key;
-    }
+        return CodeUnitKey(str);
     ToWide(str, m_wstrA);
     // As far as a terminator, as wcscoll reads it.
     const size_t nLength = ::wcsxfrm_l(nullptr, m_wstrA.c_str(), 0, m_locale);
-    key.resize(nLength + 1);
-    ::wcsxfrm_l(key.data(), m_wstrA.c_str(), nLength + 1, m_locale);
-    key.resize(nLength);
+    m_wstrB.resize(nLength + 1);
+    ::wcsxfrm_l(m_wstrB.data(), m_wstrA.c_str(), nLength + 1, m_locale);
+    SortKey key;
+    key.reserve(nLength);
+    for (size_t i = 0; i < nLength; ++i)
+        AppendOrdered(key, static_cast<std::make_unsigned_t<wchar_t>>(m_wstrB[i]));
+    key.shrink_to_fit();
     return key;
 }
 

@@ -23,9 +23,10 @@ public:
     // Negative, zero or positive.
     int Compare(const CString& a, const CString& b) const;
 
-    // A key per text whose plain order (operator<) is the order Compare gives: a sort of many
-    // items transforms each text once instead of collating at every comparison.
-    using SortKey = std::wstring;
+    // A key per text whose plain order (operator<, bytes unsigned) is the order Compare gives: a
+    // sort of many items transforms each text once instead of collating at every comparison.
+    // Bytes rather than wide characters: a sort holds a key per row.
+    using SortKey = std::string;
     SortKey GetSortKey(const CString& str) const;
     // TRUE when no locale could be made and texts compare by their code units.
     BOOL IsOrdinal() const;

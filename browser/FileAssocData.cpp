@@ -35,7 +35,7 @@ BOOL CFileAssocData::Load(const CString& strPath, UINT nTagCodePage)
     Tags::CMpegFile file(strPath, TRUE, nTagCodePage);
     // The file object holds the full form of the path, whether or not it opened.
     m_strFileName = Path::GetName(file.GetFilePath());
-    m_strFolder = file.GetFileFolder();
+    SetFolder(file.GetFileFolder());
     if (file.m_hFile == INVALID_HANDLE_VALUE)
         return FALSE;
 
@@ -98,10 +98,30 @@ BOOL CFileAssocData::Reload(UINT nTagCodePage)
 
 CString CFileAssocData::GetFullPath() const
 {
-    CString strPath = m_strFolder;
+    CString strPath = GetFolder();
     strPath += Path::chSeparator;
     strPath += m_strFileName;
     return strPath;
+}
+
+const CString& CFileAssocData::GetFolder() const
+{
+    static const CString strNone;
+    return m_pFolder ? *m_pFolder : strNone;
+}
+
+void CFileAssocData::SetFolder(const CString& strFolder)
+{
+    // A record loaded again from its own folder keeps the text it shares.
+    if (!m_pFolder || *m_pFolder != strFolder)
+        m_pFolder = std::make_shared<const CString>(strFolder);
+}
+
+void CFileAssocData::ShareFolder(const CFileAssocData& other)
+{
+    if (m_pFolder && other.m_pFolder && m_pFolder != other.m_pFolder &&
+        *m_pFolder == *other.m_pFolder)
+        m_pFolder = other.m_pFolder;
 }
 
 CString CFileAssocData::GetText(int nField) const
@@ -119,7 +139,7 @@ CString CFileAssocData::GetText(int nField) const
     case FIELD_ACCESSED:
         return FormatFileTime(m_ftAccessed);
     case FIELD_FOLDER:
-        return m_strFolder;
+        return GetFolder();
     case FIELD_TAG:
         return m_strTag;
     case FIELD_TITLE:
@@ -156,7 +176,7 @@ const CString* CFileAssocData::GetSortText(int nField) const
     case FIELD_FILENAME:
         return &m_strFileName;
     case FIELD_FOLDER:
-        return &m_strFolder;
+        return &GetFolder();
     case FIELD_TAG:
         return &m_strTag;
     case FIELD_TITLE:

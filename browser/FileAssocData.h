@@ -5,6 +5,8 @@
 #include "base/String.h"
 #include "base/Types.h"
 
+#include <memory>
+
 class CCollator;
 
 class CFileAssocData
@@ -48,8 +50,16 @@ public:
     BOOL Load(const CString& strPath, UINT nTagCodePage = CP_ACP);
     // Load(GetFullPath()), after a command changed the file or the code page changed.
     BOOL Reload(UINT nTagCodePage = CP_ACP);
-    // m_strFolder, the separator, m_strFileName.
+    // The folder, the separator, m_strFileName.
     CString GetFullPath() const;
+
+    // The folder without the trailing separator. Records of one folder may share its text: a
+    // list holds many rows per folder.
+    const CString& GetFolder() const;
+    void SetFolder(const CString& strFolder);
+    // Takes the other record's folder text when it is the same as this one's, so that both hold
+    // one copy.
+    void ShareFolder(const CFileAssocData& other);
 
     // The display text of a field (FIELD_...); empty for an unknown one.
     CString GetText(int nField) const;
@@ -80,7 +90,6 @@ public:
     // then removes the record.
     BOOL m_bStale = FALSE;
     CString m_strFileName; // name with extension
-    CString m_strFolder;   // without the trailing separator
     LONGLONG m_nSize = 0;
     FILETIME m_ftCreated = {};
     FILETIME m_ftAccessed = {};
@@ -98,4 +107,8 @@ public:
     int m_nSampleRate = 0; // Hz
     int m_nChannels = 0;
     int m_nLength = 0; // whole seconds
+
+private:
+    // Never changed once made, so copies of the record share it too; null for none.
+    std::shared_ptr<const CString> m_pFolder;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <numeric>
 
 namespace
@@ -75,14 +76,41 @@ std::u16string CFileList::RecordKey(const CFileAssocData& record)
 
 void CFileList::IndexRecord(const CFileAssocData& record)
 {
-    m_paths[RecordKey(record)] = &record;
+    // A record listed under the same path already gives way to this one.
+    const std::u16string key = RecordKey(record);
+    const size_t nHash = HashKey(key);
+    auto [it, itEnd] = m_paths.equal_range(nHash);
+    for (; it != itEnd; ++it)
+    {
+        if (RecordKey(*it->second) == key)
+        {
+            it->second = &record;
+            return;
+        }
+    }
+    m_paths.emplace(nHash, &record);
 }
 
 void CFileList::UnindexRecord(const CFileAssocData& record)
 {
-    const auto it = m_paths.find(RecordKey(record));
-    if (it != m_paths.end() && it->second == &record)
-        m_paths.erase(it);
+    auto [it, itEnd] = m_paths.equal_range(HashKey(RecordKey(record)));
+    for (; it != itEnd; ++it)
+    {
+        if (it->second == &record)
+        {
+            m_paths.erase(it);
+            return;
+        }
+    }
+    // Loaded under another path since it was indexed.
+    for (it = m_paths.begin(); it != m_paths.end(); ++it)
+    {
+        if (it->second == &record)
+        {
+            m_paths.erase(it);
+            return;
+        }
+    }
 }
 
 void CFileList::RefreshPathIndex()
@@ -96,10 +124,15 @@ void CFileList::RefreshPathIndex()
 BOOL CFileList::FindFile(const CString& strPath) const
 {
     const std::u16string key = PathKey(strPath);
-    const auto it = m_paths.find(key);
+    auto [it, itEnd] = m_paths.equal_range(HashKey(key));
     // A record loaded under another name since it was indexed no longer answers for its old
     // path.
-    return it != m_paths.end() && RecordKey(*it->second) == key;
+    for (; it != itEnd; ++it)
+    {
+        if (RecordKey(*it->second) == key)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CFileList::AddFile(const CString& strPath)
@@ -117,6 +150,9 @@ void CFileList::AppendRecord(std::unique_ptr<CFileAssocData> pRecord)
 {
     const int nImage = m_pHost ? m_pHost->GetFileImage(pRecord->GetFullPath()) : -1;
     const int nIndex = GetCount();
+    // Files come folder by folder: the row before holds the same folder text most of the time.
+    if (!m_items.empty())
+        pRecord->ShareFolder(*m_items.back().pRecord);
     if (m_pHost)
         m_pHost->OnBeginInsertItem(nIndex);
     IndexRecord(*pRecord);
@@ -390,8 +426,22 @@ int CFileList::IndexOf(const CFileAssocData* pRecord) const
 
 int CFileList::FindPath(const CString& strPath) const
 {
-    const auto it = m_paths.find(PathKey(strPath));
-    return it == m_paths.end() ? -1 : IndexOf(it->second);
+    const std::u16string key = PathKey(strPath);
+    auto [it, itEnd] = m_paths.equal_range(HashKey(key));
+    if (it == itEnd)
+        return -1;
+    // A record loaded under another name since it was indexed still answers for the path it
+    // was indexed under, as long as no record listed under that path now shares its hash.
+    const CFileAssocData* pFound = it->second;
+    for (; it != itEnd; ++it)
+    {
+        if (RecordKey(*it->second) == key)
+        {
+            pFound = it->second;
+            break;
+        }
+    }
+    return IndexOf(pFound);
 }
 
 void CFileList::RemoveAt(int nIndex)
@@ -588,25 +638,88 @@ void CFileList::SortByField(int nField, BOOL bAscending, const CCollator& collat
                  { return -CFileAssocData::Compare(a, b, nField, collator); });
         return;
     }
-    std::vector<CCollator::SortKey> arrKeys;
-    arrKeys.reserve(m_items.size());
-    for (const tagITEM& item : m_items)
-        arrKeys.push_back(collator.GetSortKey(*item.pRecord->GetSortText(nField)));
-    SortByKeys(arrKeys, !bAscending);
+    SortByRanks(RankTexts(nField, collator), !bAscending);
 }
 
-void CFileList::SortByKeys(const std::vector<CCollator::SortKey>& arrKeys, BOOL bDescending)
+std::vector<int> CFileList::RankTexts(int nField, const CCollator& collator) const
 {
-    if (arrKeys.size() != m_items.size())
+    const auto text = [&](size_t nIndex) -> const CString&
+    { return *m_items[nIndex].pRecord->GetSortText(nField); };
+    const size_t nCount = m_items.size();
+    // Texts repeat across rows (a folder, an album, a year): the rows are numbered by their
+    // distinct texts, one key is made per distinct text, and each row gets the rank of its
+    // text's key. The keys are dropped before the rows are sorted.
+    std::vector<int> arrRanks(nCount);
+    std::vector<size_t> arrFirstRows; // per distinct text, the first row with it
+    {
+        // An open hash table of the distinct texts: the upper half of a text's hash and its
+        // number.
+        struct tagSLOT
+        {
+            uint32_t nHash = 0;
+            int nText = -1;
+        };
+        size_t nSlots = 16;
+        while (nSlots < nCount * 2)
+            nSlots *= 2;
+        std::vector<tagSLOT> slots(nSlots);
+        for (size_t i = 0; i < nCount; ++i)
+        {
+            const CString& str = text(i);
+            const size_t nHash = std::hash<std::u16string_view>()(str);
+            const uint32_t nTag = static_cast<uint32_t>(static_cast<uint64_t>(nHash) >> 32);
+            size_t nSlot = nHash & (nSlots - 1);
+            while (slots[nSlot].nText >= 0 &&
+                   (slots[nSlot].nHash != nTag ||
+                    text(arrFirstRows[static_cast<size_t>(slots[nSlot].nText)]) != str))
+                nSlot = (nSlot + 1) & (nSlots - 1);
+            if (slots[nSlot].nText < 0)
+            {
+                slots[nSlot] = tagSLOT{nTag, static_cast<int>(arrFirstRows.size())};
+                arrFirstRows.push_back(i);
+            }
+            arrRanks[i] = slots[nSlot].nText;
+        }
+    }
+    std::vector<int> arrTextRanks(arrFirstRows.size());
+    {
+        std::vector<CCollator::SortKey> arrKeys;
+        arrKeys.reserve(arrFirstRows.size());
+        for (const size_t nRow : arrFirstRows)
+            arrKeys.push_back(collator.GetSortKey(text(nRow)));
+        std::vector<size_t>().swap(arrFirstRows);
+        std::vector<int> arrByKey(arrKeys.size());
+        std::iota(arrByKey.begin(), arrByKey.end(), 0);
+        std::sort(arrByKey.begin(), arrByKey.end(),
+                  [&](int a, int b)
+                  { return arrKeys[static_cast<size_t>(a)] < arrKeys[static_cast<size_t>(b)]; });
+        // Texts whose keys are equal share a rank.
+        int nRank = 0;
+        for (size_t i = 0; i < arrByKey.size(); ++i)
+        {
+            if (i > 0 && arrKeys[static_cast<size_t>(arrByKey[i - 1])] <
+                             arrKeys[static_cast<size_t>(arrByKey[i])])
+                ++nRank;
+            arrTextRanks[static_cast<size_t>(arrByKey[i])] = nRank;
+        }
+    }
+    for (int& nRank : arrRanks)
+        nRank = arrTextRanks[static_cast<size_t>(nRank)];
+    return arrRanks;
+}
+
+void CFileList::SortByRanks(const std::vector<int>& arrRanks, BOOL bDescending)
+{
+    if (arrRanks.size() != m_items.size())
         return;
     std::vector<int> arrOrder(m_items.size());
     std::iota(arrOrder.begin(), arrOrder.end(), 0);
     if (bDescending)
         std::stable_sort(arrOrder.begin(), arrOrder.end(),
-                         [&arrKeys](int a, int b) { return arrKeys[b] < arrKeys[a]; });
+                         [&arrRanks](int a, int b) { return arrRanks[b] < arrRanks[a]; });
     else
         std::stable_sort(arrOrder.begin(), arrOrder.end(),
-                         [&arrKeys](int a, int b) { return arrKeys[a] < arrKeys[b]; });
+                         [&arrRanks](int a, int b) { return arrRanks[a] < arrRanks[b]; });
     std::vector<tagITEM> items;
     items.reserve(m_items.size());
     for (const int nIndex : arrOrder)

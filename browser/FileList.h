@@ -131,7 +131,7 @@ public:
     void Sort(const std::function<int(const CFileAssocData&, const CFileAssocData&)>& compare);
     // Orders the items by a record field as CFileAssocData::Compare compares it (negated when
     // descending); equal records keep their order. Texts are turned into sort keys once each
-    // instead of being collated at every comparison.
+    // distinct text instead of being collated at every comparison.
     void SortByField(int nField, BOOL bAscending, const CCollator& collator);
 
 private:
@@ -143,7 +143,11 @@ private:
     };
     // One folder's entries; with pScan its subfolders as well (without it they are skipped).
     BOOL ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosticMessages* pDiag);
-    void SortByKeys(const std::vector<CCollator::SortKey>& arrKeys, BOOL bDescending);
+    // The rank of each item's text in a field by the collator: equal ranks for texts that
+    // compare equal.
+    std::vector<int> RankTexts(int nField, const CCollator& collator) const;
+    // Orders the items by a number per item; equal ones keep their order.
+    void SortByRanks(const std::vector<int>& arrRanks, BOOL bDescending);
 
     struct tagITEM
     {
@@ -156,6 +160,7 @@ private:
     static std::u16string PathKey(const CString& strPath);
     // The key of a listed record.
     static std::u16string RecordKey(const CFileAssocData& record);
+    static size_t HashKey(const std::u16string& key) { return std::hash<std::u16string>()(key); }
     void IndexRecord(const CFileAssocData& record);
     // Appends a record that is not listed yet, with the window told of the new item.
     void AppendRecord(std::unique_ptr<CFileAssocData> pRecord);
@@ -169,6 +174,8 @@ private:
     UINT m_nTagCodePage = CP_ACP;
     std::unique_ptr<IReadAheadSink> m_pReadAhead;
     std::vector<tagITEM> m_items;
-    // Full path keys of the listed records.
-    std::unordered_map<std::u16string, const CFileAssocData*> m_paths;
+    // The listed records by the hash of their path keys as they were when indexed: a number per
+    // row where the key itself would be a string. Records whose keys share a hash are told apart
+    // by their current keys.
+    std::unordered_multimap<size_t, const CFileAssocData*> m_paths;
 };

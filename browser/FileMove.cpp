@@ -262,7 +262,7 @@ BOOL RenameRecordFile(CFileAssocData& record, const CString& strNewName, LONG* p
 {
     if (!IsPlainName(strNewName))
         return Fail(GetInvalidNameError(), plOsError);
-    const CString strNewPath = record.m_strFolder + Path::chSeparator + strNewName;
+    const CString strNewPath = record.GetFolder() + Path::chSeparator + strNewName;
     if (!MoveFileNoReplace(record.GetFullPath(), strNewPath, plOsError))
         return FALSE;
     if (!record.Load(strNewPath, nTagCodePage))

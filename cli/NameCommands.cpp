@@ -152,7 +152,7 @@ int RunRename(CCliContext& context)
             context.ReportFailure(strOldPath, GetClashReason(engine, *pItem));
         else if (bDryRun)
             context.Out() << GetPathText(strOldPath) << " -> "
-                          << GetPathText(pItem->pRecord->m_strFolder + Path::chSeparator +
+                          << GetPathText(pItem->pRecord->GetFolder() + Path::chSeparator +
                                          pItem->strNewName)
                           << "\n";
         else

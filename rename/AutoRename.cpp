@@ -64,7 +64,7 @@ std::u16string Folded(std::u16string_view str)
 // Folder and planned name, both folded, as one key of the clash test.
 std::u16string ClashKey(const tagRENAMEITEM& item)
 {
-    return Folded(item.pRecord->m_strFolder.str()) + u'\0' + Folded(item.strNewName.str());
+    return Folded(item.pRecord->GetFolder().str()) + u'\0' + Folded(item.strNewName.str());
 }
 
 // A planned name that the folder's own path cannot carry: a separator would move the file
@@ -212,7 +212,7 @@ void CAutoRename::AddRecord(CFileAssocData* pRecord, int nIndex)
     // Each file goes after the last one of its folder: the folders in the order in which each
     // first appeared, the files of one folder in selection order.
     const auto [it, bNew] =
-        m_folders.try_emplace(FolderKey(pRecord->m_strFolder), static_cast<int>(m_folders.size()));
+        m_folders.try_emplace(FolderKey(pRecord->GetFolder()), static_cast<int>(m_folders.size()));
     if (!bNew && !m_itemFolders.empty() && m_itemFolders.back() != it->second)
         m_bGrouped = false;
     m_items.push_back(std::move(pItem));
@@ -285,7 +285,7 @@ BOOL CAutoRename::PlanNames(const tagPRESETDATA& preset)
             nCounter =
                 static_cast<LONGLONG>(preset.nCounterStep) * pItem->nIndex + preset.nCounterStart;
         else if (pPrevious &&
-                 !SameFolder(pPrevious->pRecord->m_strFolder, pItem->pRecord->m_strFolder))
+                 !SameFolder(pPrevious->pRecord->GetFolder(), pItem->pRecord->GetFolder()))
             nCounter = preset.nCounterStart;
 
         BOOL bNoValue = FALSE;
@@ -322,13 +322,13 @@ void CAutoRename::RenameFiles(CDiagnosticMessages* pDiagnostics)
         {
             if (m_pChange)
                 m_pChange->FileRenamed(strOldPath,
-                                       FolderPath(record.m_strFolder, pItem->strNewName));
+                                       FolderPath(record.GetFolder(), pItem->strNewName));
         }
         else if (pDiagnostics)
         {
             pDiagnostics->AddMessage(
                 Res::FormatResourceString(Res::IDS_RENAME_FAILED, strOldPath,
-                                          FolderPath(record.m_strFolder, pItem->strNewName)) +
+                                          FolderPath(record.GetFolder(), pItem->strNewName)) +
                 u" " + GetOsErrorText(lError));
         }
     }
@@ -342,7 +342,7 @@ BOOL CAutoRename::IsDuplicateName(const tagRENAMEITEM* pItem) const
     for (const auto& pOther : m_items)
     {
         if (pOther.get() != pItem &&
-            SameNoCase(pOther->pRecord->m_strFolder, pItem->pRecord->m_strFolder) &&
+            SameNoCase(pOther->pRecord->GetFolder(), pItem->pRecord->GetFolder()) &&
             SameNoCase(pOther->strNewName, pItem->strNewName))
             return TRUE;
     }
@@ -362,7 +362,7 @@ BOOL CAutoRename::NameExistsIn(const tagRENAMEITEM* pItem, CFolderCache* pCache)
     // An empty name would name the folder itself.
     if (pItem->strNewName.IsEmpty())
         return TRUE;
-    const CString& strFolder = pItem->pRecord->m_strFolder;
+    const CString& strFolder = pItem->pRecord->GetFolder();
     if (PathExists(FolderPath(strFolder, pItem->strNewName)))
         return TRUE;
     const CFolderCache::tagFOLDER& folder = pCache->Get(strFolder);

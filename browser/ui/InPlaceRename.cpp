@@ -68,7 +68,7 @@ void CInPlaceRename::Finish()
 void CInPlaceRename::RenameRecord(CFileAssocData& record, const CString& strName)
 {
     const CString strOldPath = record.GetFullPath();
-    const CString strNewPath = record.m_strFolder + Path::chSeparator + strName;
+    const CString strNewPath = record.GetFolder() + Path::chSeparator + strName;
     if (strNewPath == strOldPath)
         return;
     LONG lOsError = 0;

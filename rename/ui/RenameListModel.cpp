@@ -52,7 +52,7 @@ QVariant CRenameListModel::data(const QModelIndex& index, int nRole) const
         case COLUMN_NEW_FILENAME:
             return ToQString(pItem->strNewName);
         case COLUMN_FOLDER:
-            return ToQString(pItem->pRecord->m_strFolder);
+            return ToQString(pItem->pRecord->GetFolder());
         default:
             return {};
         }

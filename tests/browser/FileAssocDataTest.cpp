@@ -253,7 +253,7 @@ TEST_F(FileAssocDataTest, TakesNameFolderSizeTimesAndAudioFromTheFile)
     const CString sep(Path::chSeparator);
     ASSERT_TRUE(r.Load(m_dir.StrPath() + sep + u"sub" + sep + u".." + sep + u"song.mp3"));
     EXPECT_EQ(r.m_strFileName, u"song.mp3");
-    EXPECT_EQ(r.m_strFolder, m_dir.StrPath());
+    EXPECT_EQ(r.GetFolder(), m_dir.StrPath());
     EXPECT_EQ(r.GetFullPath(), path);
     EXPECT_EQ(r.m_nSize,
               static_cast<LONGLONG>(std::filesystem::file_size(m_dir.PathOf("song.mp3"))));
@@ -301,7 +301,7 @@ TEST_F(FileAssocDataTest, AFileMissingFailsButStillNamesThePath)
     CFileAssocData r;
     EXPECT_FALSE(r.Load(m_dir.StrPathOf("missing.mp3")));
     EXPECT_EQ(r.m_strFileName, u"missing.mp3");
-    EXPECT_EQ(r.m_strFolder, m_dir.StrPath());
+    EXPECT_EQ(r.GetFolder(), m_dir.StrPath());
     ExpectNoTagFields(r);
 }
 
@@ -437,7 +437,7 @@ TEST(FileAssocDataText, EveryFieldByItsColumnId)
     const CTimeZone tz("UTC0");
     CFileAssocData r;
     r.m_strFileName = u"a.mp3";
-    r.m_strFolder = u"/music";
+    r.SetFolder(u"/music");
     r.m_nSize = 2048;
     r.m_ftCreated = FileTimeOf(2020, 1, 2, 3, 4, 5);
     r.m_ftModified = FileTimeOf(2020, 6, 7, 8, 9, 10);
@@ -531,7 +531,8 @@ TEST(FileAssocDataCompare, TextFieldsUseTheCollator)
     b.m_strYear = u"2000";
     a.m_strTitle = u"B";
     b.m_strTitle = u"a";
-    a.m_strFolder = b.m_strFolder = u"/x";
+    a.SetFolder(u"/x");
+    b.SetFolder(u"/x");
     EXPECT_LT(CFileAssocData::Compare(a, b, CFileAssocData::FIELD_YEAR, collator), 0);
     // The C locale orders by code point: upper case first.
     EXPECT_LT(CFileAssocData::Compare(a, b, CFileAssocData::FIELD_TITLE, collator), 0);

@@ -622,6 +622,37 @@ TEST_F(FileListTest, RenamedRecordsAnswerForTheirNewPath)
     EXPECT_EQ(m_list.GetCount(), 2);
 }
 
+TEST_F(FileListTest, RowsOfAFolderShareItsTextThroughRenamesAndRemovals)
+{
+    Folder("sub");
+    ASSERT_TRUE(m_list.AddFile(Audio("a.mp3")));
+    ASSERT_TRUE(m_list.AddFile(Audio("b.mp3")));
+    ASSERT_TRUE(m_list.AddFile(Audio("sub/c.mp3")));
+    CFileAssocData* pA = m_list.GetRecord(0);
+    CFileAssocData* pB = m_list.GetRecord(1);
+    EXPECT_EQ(&pA->GetFolder(), &pB->GetFolder());
+    EXPECT_EQ(m_list.GetRecord(2)->GetFolder(), m_dir.StrPathOf("sub"));
+
+    // A rename within the folder keeps the shared text; a move out of it leaves the other
+    // record's text as it was.
+    std::filesystem::rename(m_dir.PathOf("a.mp3"), m_dir.PathOf("a2.mp3"));
+    ASSERT_TRUE(pA->Load(m_dir.StrPathOf("a2.mp3")));
+    EXPECT_EQ(&pA->GetFolder(), &pB->GetFolder());
+    std::filesystem::rename(m_dir.PathOf("b.mp3"), m_dir.PathOf("sub/b.mp3"));
+    ASSERT_TRUE(pB->Load(m_dir.StrPathOf("sub/b.mp3")));
+    EXPECT_EQ(pA->GetFolder(), m_dir.StrPath());
+    EXPECT_EQ(pB->GetFolder(), m_dir.StrPathOf("sub"));
+
+    // Until the index is built again, a moved record answers for the path it had; removed, it
+    // answers for none.
+    EXPECT_EQ(m_list.FindPath(m_dir.StrPathOf("b.mp3")), 1);
+    m_list.RemoveAt(0);
+    m_list.RemoveAt(0);
+    EXPECT_EQ(m_list.FindPath(m_dir.StrPathOf("b.mp3")), -1);
+    EXPECT_EQ(m_list.FindPath(m_dir.StrPathOf("sub/c.mp3")), 0);
+    EXPECT_EQ(m_list.GetRecord(0)->m_strFileName, CString(u"c.mp3"));
+}
+
 TEST_F(FileListTest, OpenPathReadsPlaylistsAndFileListsByExtension)
 {
     Audio("a.mp3");

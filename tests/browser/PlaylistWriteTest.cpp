@@ -56,7 +56,7 @@ std::unique_ptr<CFileAssocData> Record(const CString& strFolder, const CString& 
                                        const CString& strTitle = CString())
 {
     auto p = std::make_unique<CFileAssocData>();
-    p->m_strFolder = strFolder;
+    p->SetFolder(strFolder);
     p->m_strFileName = strName;
     p->m_nLength = nLength;
     p->m_strArtist = strArtist;

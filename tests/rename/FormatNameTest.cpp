@@ -13,7 +13,7 @@ namespace
 CFileAssocData Record(const char16_t* pszFileName)
 {
     CFileAssocData record;
-    record.m_strFolder = u"/nonexistent-folder";
+    record.SetFolder(u"/nonexistent-folder");
     record.m_strFileName = pszFileName;
     return record;
 }
@@ -149,7 +149,7 @@ protected:
                         const char16_t* pszTitle = u"")
     {
         auto pRecord = std::make_unique<CFileAssocData>();
-        pRecord->m_strFolder = strFolder;
+        pRecord->SetFolder(strFolder);
         pRecord->m_strFileName = pszFileName;
         pRecord->m_strTitle = pszTitle;
         m_records.push_back(std::move(pRecord));
@@ -261,7 +261,7 @@ TEST_F(CPlanTest, FolderCaseDoesNotHideAClash)
 {
     Add(m_dirA.StrPath(), u"1.mp3", u"x");
     CFileAssocData* pOther = Add(m_dirA.StrPath(), u"2.mp3", u"x");
-    pOther->m_strFolder.MakeUpper();
+    pOther->SetFolder(CString(pOther->GetFolder()).MakeUpper());
     ASSERT_TRUE(m_engine.PlanNames(MakePreset(u"<title>")));
     EXPECT_TRUE(m_engine.IsDuplicateName(m_engine.GetItem(0)));
 }

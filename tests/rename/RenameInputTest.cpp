@@ -128,11 +128,11 @@ TEST(PatternInputTest, PatternIsTrimmedAndCheckedAsAPreset)
 TEST(RenamePlanTest, SelectionEntersInListOrderWithItsPositions)
 {
     CFileAssocData a;
-    a.m_strFolder = u"/A";
+    a.SetFolder(u"/A");
     a.m_strFileName = u"a.mp3";
     a.m_bStale = TRUE;
     CFileAssocData b = a;
-    b.m_strFolder = u"/B";
+    b.SetFolder(u"/B");
     CBusyState busy;
     CAutoRename engine(busy);
     // An entry without a record still takes its position.

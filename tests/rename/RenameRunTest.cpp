@@ -145,7 +145,7 @@ TEST_F(CRenameRunTest, RenamesAndReloadsEachRecordUnderItsNewName)
     EXPECT_TRUE(fs::exists(m_dir.PathOf("001 Band-Second.mp3")));
 
     EXPECT_EQ(pFirst->m_strFileName, CString(u"000 Band-First.mp3"));
-    EXPECT_EQ(pFirst->m_strFolder, m_dir.StrPath());
+    EXPECT_EQ(pFirst->GetFolder(), m_dir.StrPath());
     EXPECT_EQ(pFirst->m_strTitle, CString(u"First"));
     EXPECT_EQ(pSecond->GetFullPath(), m_dir.StrPathOf("001 Band-Second.mp3"));
     EXPECT_FALSE(pFirst->m_bStale);
@@ -324,7 +324,7 @@ TEST_F(CRenameRunTest, ARecordThatCannotBeReadAfterTheMoveIsMarkedStale)
     // A FIFO moves like a file but never opens as one.
     ASSERT_EQ(::mkfifo(m_dir.PathOf("pipe.mp3").c_str(), 0600), 0);
     auto pRecord = std::make_unique<CFileAssocData>();
-    pRecord->m_strFolder = m_dir.StrPath();
+    pRecord->SetFolder(m_dir.StrPath());
     pRecord->m_strFileName = u"pipe.mp3";
     pRecord->m_strTitle = u"Piped";
     m_engine.AddRecord(pRecord.get(), 0);

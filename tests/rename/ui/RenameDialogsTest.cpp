@@ -575,7 +575,7 @@ private slots:
 #endif
         const CString strExpected =
             Res::FormatResourceString(Res::IDS_RENAME_FAILED, records[2]->GetFullPath(),
-                                      records[2]->m_strFolder + Path::chSeparator + u"001 z.mp3") +
+                                      records[2]->GetFolder() + Path::chSeparator + u"001 z.mp3") +
             u" " + GetOsErrorText(lTaken);
         QCOMPARE(arrDiagnostics, QStringList{ToQString(strExpected)});
     }
