@@ -26,13 +26,44 @@ CConverter::CPlatform::~CPlatform() = default;
 CString CConverter::CPlatform::ToWide(std::string_view bytes)
 {
     const UINT nCodePage = m_pState->nCodePage;
-    const int n =
-        MultiByteToWideChar(nCodePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    if (n <= 0)
+    const int nBytes = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, bytes.data(), nBytes,
+                                      nullptr, 0);
+    if (n > 0)
+    {
+        std::u16string s(static_cast<size_t>(n), u'\0');
+        MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, bytes.data(), nBytes,
+                            reinterpret_cast<wchar_t*>(s.data()), n);
+        return CString(std::move(s));
+    }
+    if (bytes.empty())
         return {};
-    std::u16string s(static_cast<size_t>(n), u'\0');
-    MultiByteToWideChar(nCodePage, 0, bytes.data(), static_cast<int>(bytes.size()),
-                        reinterpret_cast<wchar_t*>(s.data()), n);
+    // Some byte is not a character of the page: left to itself the call puts the page's own
+    // default character there (U+30FB for 932), so each character is converted alone and a
+    // bad byte marked U+FFFD, as on the other platforms.
+    std::u16string s;
+    s.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size())
+    {
+        size_t nChar = 1;
+        if (i + 1 < bytes.size() && ::IsDBCSLeadByteEx(nCodePage, static_cast<BYTE>(bytes[i])))
+            nChar = 2;
+        wchar_t units[2];
+        const int nUnits = MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, bytes.data() + i,
+                                               static_cast<int>(nChar), units, 2);
+        if (nUnits > 0)
+        {
+            s.append(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(nUnits));
+            i += nChar;
+        }
+        else
+        {
+            // One mark per bad byte; the next byte may begin a good character.
+            s.push_back(u'\uFFFD');
+            ++i;
+        }
+    }
     return CString(std::move(s));
 }
 
