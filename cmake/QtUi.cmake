@@ -45,8 +45,10 @@ function(tw_add_qt_tests folder)
             # Under Wine, beside the Qt libraries; the test code itself compiles faster unoptimised.
             target_compile_options(${test} PRIVATE -O0)
             add_dependencies(${test} qt_runtime)
+            # Wine keeps the system's QT_ variables from Windows programs; WINEQT_ ones reach
+            # them as QT_.
             set_tests_properties(${test} PROPERTIES TIMEOUT 600 LABELS window
-                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=90000")
+                ENVIRONMENT "WINEQT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=90000")
             if(folder STREQUAL "app/ui")
                 # The application's tests start the program's own instance (found by its window
                 # class by any other in the one prefix) and write its registry key: one at a time.
