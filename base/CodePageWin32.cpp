@@ -27,8 +27,8 @@ CString CConverter::CPlatform::ToWide(std::string_view bytes)
 {
     const UINT nCodePage = m_pState->nCodePage;
     const int nBytes = static_cast<int>(bytes.size());
-    const int n = MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, bytes.data(), nBytes,
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, bytes.data(), nBytes, nullptr, 0);
     if (n > 0)
     {
         std::u16string s(static_cast<size_t>(n), u'\0');

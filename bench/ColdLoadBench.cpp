@@ -203,12 +203,14 @@ struct tagBEST
     double dTagLib = 1e300;
 };
 
+// A goal of 0 prints the line without one.
 void PrintLines(const char* pszName, const tagBEST& best, double dGoal, const char* pszNote)
 {
-    std::printf("%s: tagwright %.2f us/file, taglib %.2f us/file, ratio %.2f (goal: at most "
-                "%.2f)%s\n",
-                pszName, best.dReadAhead, best.dTagLib, best.dReadAhead / best.dTagLib, dGoal,
-                pszNote);
+    std::printf("%s: tagwright %.2f us/file, taglib %.2f us/file, ratio %.2f", pszName,
+                best.dReadAhead, best.dTagLib, best.dReadAhead / best.dTagLib);
+    if (dGoal > 0)
+        std::printf(" (goal: at most %.2f)", dGoal);
+    std::printf("%s\n", pszNote);
     std::printf("%s without read-ahead: tagwright %.2f us/file, taglib %.2f us/file, ratio "
                 "%.2f\n",
                 pszName, best.dPlain, best.dTagLib, best.dPlain / best.dTagLib);
@@ -280,6 +282,9 @@ int main(int argc, char** argv)
         std::printf("cold load: skipped: needs root\n");
         break;
     }
-    PrintLines("warm load", warm, 0.33, "");
+    // The whole scan (listing, path index, read-ahead) warm, beside the cold lines; the warm
+    // goal is on the record load alone, which record_bench measures.
+    PrintLines("warm load", warm, 0,
+               " (the folder scan as a whole; the warm goal is record_bench's record load)");
     return 0;
 }

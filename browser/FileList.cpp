@@ -34,14 +34,14 @@ PATH_KIND GetEntryKind(const CString& strFullName, tagFOLDERENTRY::Type type)
     return GetPathKindByExtension(strFullName);
 }
 
-// The paths that name audio files by their extension, in order: the ones a path list reads
+// Where the paths name audio files by their extension, in order: the ones a path list reads
 // ahead, without asking the file system.
-std::vector<CString> GetAudioPaths(const std::vector<CString>& arrPaths)
+std::vector<size_t> GetAudioIndexes(const std::vector<CString>& arrPaths)
 {
-    std::vector<CString> arrAudio;
-    for (const CString& strPath : arrPaths)
-        if (GetPathKindByExtension(strPath) == PATH_AUDIO)
-            arrAudio.push_back(strPath);
+    std::vector<size_t> arrAudio;
+    for (size_t i = 0; i < arrPaths.size(); ++i)
+        if (GetPathKindByExtension(arrPaths[i]) == PATH_AUDIO)
+            arrAudio.push_back(i);
     return arrAudio;
 }
 
@@ -245,20 +245,19 @@ BOOL CFileList::ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosti
     }
 
     // The kinds first: the audio files to come must be known to be read ahead while each one
-    // loads.
-    std::vector<CString> arrFullNames(entries.size());
+    // loads. Full paths are made as they are needed: a large folder's would all be held at once.
     std::vector<PATH_KIND> arrKinds(entries.size(), PATH_OTHER);
-    std::vector<CString> arrAudio;
+    std::vector<size_t> arrAudio;
     for (size_t i = 0; i < entries.size(); ++i)
     {
         if (entries[i].strName == u"." || entries[i].strName == u"..")
             continue;
-        arrFullNames[i] = strFolder + entries[i].strName;
-        arrKinds[i] = GetEntryKind(arrFullNames[i], entries[i].type);
+        arrKinds[i] = GetEntryKind(strFolder + entries[i].strName, entries[i].type);
         if (arrKinds[i] == PATH_AUDIO)
-            arrAudio.push_back(arrFullNames[i]);
+            arrAudio.push_back(i);
     }
-    CReadAheadWindow readAhead(*m_pReadAhead, std::move(arrAudio));
+    CReadAheadWindow readAhead(*m_pReadAhead, arrAudio.size(),
+                               [&](size_t n) { return strFolder + entries[arrAudio[n]].strName; });
     size_t nAudio = 0;
 
     for (size_t i = 0; i < entries.size(); ++i)
@@ -268,7 +267,9 @@ BOOL CFileList::ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosti
         const tagFOLDERENTRY& entry = entries[i];
         if (entry.strName == u"." || entry.strName == u"..")
             continue;
-        const CString& strFullName = arrFullNames[i];
+        if (arrKinds[i] != PATH_FOLDER && arrKinds[i] != PATH_AUDIO)
+            continue;
+        const CString strFullName = strFolder + entry.strName;
         switch (arrKinds[i])
         {
         case PATH_FOLDER:
@@ -352,7 +353,9 @@ BOOL CFileList::OpenPath(const CString& strPath, CDiagnosticMessages* pDiag)
 
 void CFileList::OpenPaths(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag)
 {
-    CReadAheadWindow readAhead(*m_pReadAhead, GetAudioPaths(arrPaths));
+    const std::vector<size_t> arrAudio = GetAudioIndexes(arrPaths);
+    CReadAheadWindow readAhead(*m_pReadAhead, arrAudio.size(),
+                               [&](size_t n) { return arrPaths[arrAudio[n]]; });
     size_t nAudio = 0;
     for (const CString& strPath : arrPaths)
     {
@@ -364,7 +367,9 @@ void CFileList::OpenPaths(const std::vector<CString>& arrPaths, CDiagnosticMessa
 
 void CFileList::AddDroppedFiles(const std::vector<CString>& arrPaths, CDiagnosticMessages* pDiag)
 {
-    CReadAheadWindow readAhead(*m_pReadAhead, GetAudioPaths(arrPaths));
+    const std::vector<size_t> arrAudio = GetAudioIndexes(arrPaths);
+    CReadAheadWindow readAhead(*m_pReadAhead, arrAudio.size(),
+                               [&](size_t n) { return arrPaths[arrAudio[n]]; });
     size_t nAudio = 0;
     m_busy.BeginBusy();
     SetRedraw(FALSE);

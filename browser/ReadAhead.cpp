@@ -3,23 +3,30 @@
 #include <algorithm>
 #include <utility>
 
+CReadAheadWindow::CReadAheadWindow(IReadAheadSink& sink, size_t nFiles, PathGetter getPath,
+                                   size_t nWindow)
+    : m_sink(sink), m_nFiles(nFiles), m_getPath(std::move(getPath)), m_nWindow(nWindow)
+{
+}
+
 CReadAheadWindow::CReadAheadWindow(IReadAheadSink& sink, std::vector<CString> arrPaths,
                                    size_t nWindow)
-    : m_sink(sink), m_arrPaths(std::move(arrPaths)), m_nWindow(nWindow)
+    : m_sink(sink), m_arrPaths(std::move(arrPaths)), m_nFiles(m_arrPaths.size()),
+      m_getPath([this](size_t n) { return m_arrPaths[n]; }), m_nWindow(nWindow)
 {
 }
 
 void CReadAheadWindow::Advance(size_t nIndex)
 {
-    if (nIndex >= m_arrPaths.size())
+    if (nIndex >= m_nFiles)
         return;
-    const size_t nEnd = std::min(m_arrPaths.size(), nIndex + m_nWindow + 1);
+    const size_t nEnd = std::min(m_nFiles, nIndex + m_nWindow + 1);
     for (; m_nNext < nEnd; ++m_nNext)
     {
         const bool bSparse = m_nResidentRun >= RESIDENT_RUN;
         if (bSparse && m_nNext % PROBE_EVERY != 0)
             continue;
-        if (m_sink.Hint(m_arrPaths[m_nNext]))
+        if (m_sink.Hint(m_getPath(m_nNext)))
         {
             ++m_nResidentRun;
         }
@@ -29,7 +36,7 @@ void CReadAheadWindow::Advance(size_t nIndex)
             // The files skipped while all seemed in memory may be missing as well.
             if (bSparse)
                 for (size_t i = std::max(m_nSkippedFrom, nIndex); i < m_nNext; ++i)
-                    m_sink.Hint(m_arrPaths[i]);
+                    m_sink.Hint(m_getPath(i));
         }
         m_nSkippedFrom = m_nNext + 1;
     }

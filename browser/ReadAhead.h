@@ -6,6 +6,7 @@
 #include "base/String.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,15 +51,25 @@ public:
     static constexpr size_t RESIDENT_RUN = 16;
     static constexpr size_t PROBE_EVERY = 16;
 
+    // The nFiles paths come from getPath as their turn nears, so that a long run needs no copy
+    // of them all.
+    using PathGetter = std::function<CString(size_t)>;
+    CReadAheadWindow(IReadAheadSink& sink, size_t nFiles, PathGetter getPath,
+                     size_t nWindow = DEFAULT_WINDOW);
     CReadAheadWindow(IReadAheadSink& sink, std::vector<CString> arrPaths,
                      size_t nWindow = DEFAULT_WINDOW);
+    CReadAheadWindow(const CReadAheadWindow&) = delete;
+    CReadAheadWindow& operator=(const CReadAheadWindow&) = delete;
 
     // Hints the files up to nIndex + nWindow (within the list) not considered yet.
     void Advance(size_t nIndex);
 
 private:
     IReadAheadSink& m_sink;
+    // Held only for the constructor that is given them.
     std::vector<CString> m_arrPaths;
+    size_t m_nFiles;
+    PathGetter m_getPath;
     size_t m_nWindow;
     // Files [0, m_nNext) have been considered: hinted, or skipped while all was in memory.
     size_t m_nNext = 0;
