@@ -2,6 +2,7 @@
 // an 8 KB front cover, 40 frames of MPEG-1 Layer III audio behind a Xing header, and ID3v1.
 #pragma once
 
+#include "base/BusyState.h"
 #include "base/String.h"
 #include "base/Types.h"
 
@@ -14,6 +15,20 @@ namespace Bench
 {
 
 using Clock = std::chrono::steady_clock;
+
+// The busy state of a loop that nobody watches.
+class CQuietBusy : public IBusyState
+{
+public:
+    void BeginBusy() override { m_bBusy = TRUE; }
+    void EndBusy() override { m_bBusy = FALSE; }
+    BOOL IsCancelRequested() override { return FALSE; }
+    BOOL IsBusy() const override { return m_bBusy; }
+    void SetStatusText(const CString&) override {}
+
+private:
+    BOOL m_bBusy = FALSE;
+};
 
 // A new folder under the temporary directory, removed with its contents at the end.
 class CBenchFolder

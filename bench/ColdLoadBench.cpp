@@ -11,7 +11,6 @@
 
 #include "BenchFiles.h"
 
-#include "base/BusyState.h"
 #include "base/Path.h"
 #include "base/String.h"
 #include "browser/FileAssocData.h"
@@ -37,20 +36,6 @@ using namespace Bench;
 
 namespace
 {
-
-// The busy state of a scan that nobody watches.
-class CQuietBusy : public IBusyState
-{
-public:
-    void BeginBusy() override { m_bBusy = TRUE; }
-    void EndBusy() override { m_bBusy = FALSE; }
-    BOOL IsCancelRequested() override { return FALSE; }
-    BOOL IsBusy() const override { return m_bBusy; }
-    void SetStatusText(const CString&) override {}
-
-private:
-    BOOL m_bBusy = FALSE;
-};
 
 enum class ECacheDrop
 {

@@ -8,7 +8,6 @@
 
 #include "BenchFiles.h"
 
-#include "base/BusyState.h"
 #include "base/Path.h"
 #include "base/String.h"
 #include "browser/DiagnosticMessages.h"
@@ -180,20 +179,6 @@ std::string Quoted(const fs::path& path)
 {
     return "'" + path.string() + "'";
 }
-
-// The busy state of a loop that nobody watches.
-class CQuietBusy : public IBusyState
-{
-public:
-    void BeginBusy() override { m_bBusy = TRUE; }
-    void EndBusy() override { m_bBusy = FALSE; }
-    BOOL IsCancelRequested() override { return FALSE; }
-    BOOL IsBusy() const override { return m_bBusy; }
-    void SetStatusText(const CString&) override {}
-
-private:
-    BOOL m_bBusy = FALSE;
-};
 
 // The editor's write loop over the files, as OK runs it.
 void WriteLoop(const std::vector<CString>& paths, const CActionList& actions,
