@@ -23,6 +23,7 @@ template <typename T> int CompareNumbers(T a, T b)
 
 BOOL CFileAssocData::Load(const CString& strPath, UINT nTagCodePage)
 {
+    m_bOldCodePage = false;
     m_strTitle.Empty();
     m_strAlbum.Empty();
     m_strArtist.Empty();

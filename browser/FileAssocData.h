@@ -89,6 +89,9 @@ public:
     // Set by the auto-rename when a renamed file could not be read under its new name; the list
     // then removes the record.
     BOOL m_bStale = FALSE;
+    // Set by the list when it takes a new code page and this record's 8-bit text is still in the
+    // one before (a re-read stopped before it); every load clears it.
+    bool m_bOldCodePage = false;
     CString m_strFileName; // name with extension
     LONGLONG m_nSize = 0;
     FILETIME m_ftCreated = {};

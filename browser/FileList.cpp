@@ -175,11 +175,20 @@ void CFileList::AppendFrom(CFileList& other)
 
 int CFileList::ReloadRecords(UINT nTagCodePage)
 {
-    m_nTagCodePage = nTagCodePage;
+    if (nTagCodePage != m_nTagCodePage)
+    {
+        m_nTagCodePage = nTagCodePage;
+        for (const tagITEM& item : m_items)
+            item.pRecord->m_bOldCodePage = true;
+    }
+    if (GetOldCodePageCount() == 0)
+        return 0;
     CBusyScope scope(m_busy);
     int nRead = 0;
     for (const tagITEM& item : m_items)
     {
+        if (!item.pRecord->m_bOldCodePage)
+            continue;
         if (m_busy.IsCancelRequested())
             break;
         const CString strPath = item.pRecord->GetFullPath();
@@ -190,6 +199,13 @@ int CFileList::ReloadRecords(UINT nTagCodePage)
     }
     m_busy.SetStatusText(Res::LoadResourceString(Res::IDS_PLEASE_WAIT));
     return nRead;
+}
+
+int CFileList::GetOldCodePageCount() const
+{
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
+                                          [](const tagITEM& item)
+                                          { return item.pRecord->m_bOldCodePage; }));
 }
 
 BOOL CFileList::IsCancelRequested()

@@ -58,9 +58,12 @@ public:
     // The code page records read 8-bit tag text in; files loaded from now on take it.
     void SetTagCodePage(UINT nTagCodePage) { m_nTagCodePage = nTagCodePage; }
     UINT GetTagCodePage() const { return m_nTagCodePage; }
-    // Takes the code page and reads every record again in it, in the busy state (a status text
-    // per file, Esc stops: the records not reached keep their text). Returns how many were read.
+    // Takes the code page and reads every record not yet read in it again, in the busy state (a
+    // status text per file). Esc stops: the records not reached keep their text, and the next
+    // call, with the same page too, goes on with them. Returns how many were read.
     int ReloadRecords(UINT nTagCodePage);
+    // The records whose 8-bit text is still in a code page before the list's.
+    int GetOldCodePageCount() const;
 
     // --- Adding files ---
 

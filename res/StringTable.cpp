@@ -73,6 +73,9 @@ constexpr tagSTRINGRESOURCE kStrings[] = {
     {IDS_UNDOING_FILE, u"Undoing file: '%1'..."},
     {IDS_UNDO_COMMAND, u"Undo %1 (%2 files)"},
     {IDS_UNDO_COMMAND_ONE, u"Undo %1 (1 file)"},
+    {IDS_OLD_CODE_PAGE_LEFT,
+     u"Reading the files again was stopped: %1 of them still show 8-bit tag text in the code "
+     u"page chosen before. They are read when the Options dialog is next closed."},
     {IDS_PRESS_ESC_TO_CANCEL, u"Press [Esc] to cancel"},
     {IDS_INCLUDE_SUBDIRECTORIES, u"Include subdirectorues\nInclude Subdirectories"},
     {IDS_APPEND_TO_LIST, u"Append to the current list of files\nAppend to the Files List"},

@@ -47,6 +47,8 @@ inline constexpr UINT IDS_UNDO_FILE_CHANGED = 160;
 inline constexpr UINT IDS_UNDOING_FILE = 161;
 inline constexpr UINT IDS_UNDO_COMMAND = 162;
 inline constexpr UINT IDS_UNDO_COMMAND_ONE = 163;
+// Added in this version: a re-read in a new code page stopped with Esc.
+inline constexpr UINT IDS_OLD_CODE_PAGE_LEFT = 164;
 inline constexpr UINT IDS_PRESS_ESC_TO_CANCEL = 318;
 // The folder pane's buttons: status-bar prompt, "\n", tool tip; numbered as their commands.
 inline constexpr UINT IDS_INCLUDE_SUBDIRECTORIES = 320;

@@ -178,11 +178,21 @@ void CFileView::UpdateItems(int nFirst, int nLast)
 
 void CFileView::SetTagCodePage(UINT nTagCodePage)
 {
-    if (nTagCodePage == m_list.GetTagCodePage())
+    if (nTagCodePage == m_list.GetTagCodePage() && m_list.GetOldCodePageCount() == 0)
         return;
-    const int nRead = m_list.ReloadRecords(nTagCodePage);
-    if (nRead > 0)
-        m_pModel->RowsChanged(0, nRead - 1);
+    if (m_list.ReloadRecords(nTagCodePage) > 0)
+        m_pModel->RowsChanged(0, m_list.GetCount() - 1);
+    // Rows showing text in the page before would be exported or copied as such: say so.
+    const int nLeft = m_list.GetOldCodePageCount();
+    if (nLeft > 0)
+    {
+        QMessageBox box(QMessageBox::Information,
+                        ToQString(Res::LoadResourceString(Res::IDS_APP_TITLE)),
+                        ToQString(Res::FormatResourceString(Res::IDS_OLD_CODE_PAGE_LEFT,
+                                                            ToCString(QString::number(nLeft)))),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
 }
 
 // --- Sorting and reordering ---

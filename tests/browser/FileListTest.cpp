@@ -6,6 +6,7 @@
 #include "base/Path.h"
 #include "browser/Collator.h"
 #include "browser/DiagnosticMessages.h"
+#include "fixtures/Mp3Builder.h"
 #include "res/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -482,6 +483,27 @@ TEST_F(FileListTest, EscStopsADrop)
     m_busyHost.m_nEscapeAtPoll = 2;
     m_list.AddDroppedFiles({a, b, c}, &m_diag);
     EXPECT_EQ(Names(), NameList{"a.mp3"});
+}
+
+TEST_F(FileListTest, AReReadInANewCodePageStoppedByEscGoesOnWhereItStopped)
+{
+    CMp3Builder::Id3v1Fields fields;
+    fields.m_strTitle = "\xCA\xE8\xED\xEE"; // "Кино" in Windows-1251
+    for (const char* pszName : {"a.mp3", "b.mp3", "c.mp3"})
+    {
+        CMp3Builder().AddFrames({}, 2).AddId3v1(fields).WriteTo(m_dir.PathOf(pszName));
+        ASSERT_TRUE(m_list.AddFile(m_dir.StrPathOf(pszName)));
+    }
+    m_busyHost.m_nEscapeAtPoll = m_busyHost.m_nPolls + 2;
+    EXPECT_EQ(m_list.ReloadRecords(1251), 1);
+    EXPECT_EQ(m_list.GetOldCodePageCount(), 2);
+    EXPECT_EQ(m_list.GetRecord(0)->m_strTitle, CString(u"Кино"));
+    EXPECT_EQ(m_list.GetRecord(1)->m_strTitle, CString(u"\u00CA\u00E8\u00ED\u00EE"));
+    // The same page again reads only the records not reached.
+    EXPECT_EQ(m_list.ReloadRecords(1251), 2);
+    EXPECT_EQ(m_list.GetOldCodePageCount(), 0);
+    EXPECT_EQ(m_list.GetRecord(2)->m_strTitle, CString(u"Кино"));
+    EXPECT_EQ(m_list.ReloadRecords(1251), 0);
 }
 
 TEST_F(FileListTest, RemovingItemsKeepsTheRestAndForgetsTheirPaths)

@@ -245,6 +245,39 @@ private slots:
         QCOMPARE(m_pView->GetFileList().GetTagCodePage(), 1251U);
     }
 
+    void aStoppedReReadSaysHowManyRowsShowTheOldCodePage()
+    {
+        Fixtures::CMp3Builder::Id3v1Fields fields;
+        fields.m_strTitle = "\xCA\xE8\xED\xEE"; // "Кино" in Windows-1251
+        for (const char* pszName : {"a.mp3", "b.mp3", "c.mp3"})
+        {
+            Fixtures::CMp3Builder().AddFrames({}, 2).AddId3v1(fields).WriteTo(
+                m_pDir->PathOf(pszName));
+            QVERIFY(m_pView->AddFile(m_pDir->StrPathOf(pszName)));
+        }
+        QString strShown;
+        UiFiles::CModalHandler boxes(
+            [&strShown](QWidget* pModal)
+            {
+                if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+                {
+                    strShown = pBox->text();
+                    pBox->button(QMessageBox::Ok)->click();
+                }
+            });
+        m_host.PressEscapeAfter(1, m_pView.get());
+        m_pView->SetTagCodePage(1251);
+        QApplication::instance()->removeEventFilter(&m_host);
+        QVERIFY2(strShown.startsWith(QStringLiteral("Reading the files again was stopped: 2 of")),
+                 qPrintable(strShown));
+        QCOMPARE(m_pView->model()->index(0, 4).data().toString(), QStringLiteral("Кино"));
+        // The next close of Options, the page unchanged, reads the rest.
+        strShown.clear();
+        m_pView->SetTagCodePage(1251);
+        QCOMPARE(m_pView->model()->index(2, 4).data().toString(), QStringLiteral("Кино"));
+        QVERIFY(strShown.isEmpty());
+    }
+
     void anEmptyListShowsAHint()
     {
         // Something is drawn into the empty list; without the hint it stays a plain area.
