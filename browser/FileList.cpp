@@ -23,15 +23,16 @@ CString GetErrorText(LONG lOsError)
     return CFileException(CFileException::genericException, lOsError).GetErrorMessage();
 }
 
-// GetPathKind of an entry, without asking the file system again when the enumeration already
-// told whether it is a folder.
-PATH_KIND GetEntryKind(const CString& strFullName, tagFOLDERENTRY::Type type)
+// GetPathKind of a folder's entry, without asking the file system again when the enumeration
+// already told whether it is a folder, nor making its full path when the name tells.
+PATH_KIND GetEntryKind(const CString& strFolder, const tagFOLDERENTRY& entry)
 {
-    if (type == tagFOLDERENTRY::Type::Unknown || strFullName.GetLength() >= Path::GetMaxPath())
-        return GetPathKind(strFullName);
-    if (type == tagFOLDERENTRY::Type::Folder)
+    if (entry.type == tagFOLDERENTRY::Type::Unknown ||
+        strFolder.GetLength() + entry.strName.GetLength() >= Path::GetMaxPath())
+        return GetPathKind(strFolder + entry.strName);
+    if (entry.type == tagFOLDERENTRY::Type::Folder)
         return PATH_FOLDER;
-    return GetPathKindByExtension(strFullName);
+    return GetPathKindByExtension(entry.strName);
 }
 
 // Where the paths name audio files by their extension, in order: the ones a path list reads
@@ -268,7 +269,7 @@ BOOL CFileList::ScanOneFolder(const CString& strPath, tagSCAN* pScan, CDiagnosti
     {
         if (entries[i].strName == u"." || entries[i].strName == u"..")
             continue;
-        arrKinds[i] = GetEntryKind(strFolder + entries[i].strName, entries[i].type);
+        arrKinds[i] = GetEntryKind(strFolder, entries[i]);
         if (arrKinds[i] == PATH_AUDIO)
             arrAudio.push_back(i);
     }
